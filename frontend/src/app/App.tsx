@@ -1,0 +1,40 @@
+import { signOut } from "../account/user-account";
+import { MainDialogs } from "./main-dialogs";
+import { MainToolbar } from "./main-toolbar";
+import { RecordsPage } from "./records-page";
+import { SettingsPage } from "./settings-page";
+import { useAppEffects } from "./use-app-effects";
+import { useAppState } from "./use-app-state";
+
+/** The stateful root: it composes the area hooks and panels and holds no rules of its own. */
+export function App() {
+  const state = useAppState();
+  useAppEffects(state);
+
+  if (!state.sessionEmail) {
+    return <div className="app-shell access-shell" />;
+  }
+
+  return (
+    <div className="app-shell">
+      <MainToolbar
+        activeTab={state.activeTab}
+        recordCount={state.recordList.length}
+        sessionEmail={state.sessionEmail}
+        onSelectTab={state.setActiveTab}
+        onOpenSupport={() => state.setSupportOpen(true)}
+        onSignOut={() => {
+          signOut();
+          state.setSessionEmail("");
+          state.setActiveTab("records");
+        }}
+      />
+      {state.activeTab === "records" ? (
+        <RecordsPage state={state} />
+      ) : (
+        <SettingsPage state={state} />
+      )}
+      <MainDialogs state={state} />
+    </div>
+  );
+}

@@ -1,0 +1,31 @@
+import type { CallArgs, CallOptions, ShellCommand } from "./commands";
+import { shellWindow } from "./shell-globals";
+
+/** Text of a failure as a caller shows it: the shell rejects with plain texts, other code with Errors. */
+export function errorText(error: unknown): string {
+  if (typeof error === "string") return error;
+  if (error instanceof Error) return error.message;
+  try {
+    return JSON.stringify(error) ?? String(error);
+  } catch {
+    return String(error);
+  }
+}
+
+/**
+ * Sends one command to the desktop shell. Resolves with the command's JSON result; rejects with the
+ * shell's error text itself (a string, never an Error object).
+ */
+export async function invoke<T = unknown>(
+  command: ShellCommand,
+  args: CallArgs = {},
+  options: CallOptions = {},
+): Promise<T> {
+  const ipc = shellWindow().__VITROVA_IPC__;
+  if (!ipc) throw `${command}: the desktop shell is not available`;
+  try {
+    return (await ipc.invoke(command, args, options)) as T;
+  } catch (error) {
+    throw errorText(error);
+  }
+}
