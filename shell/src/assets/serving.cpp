@@ -1,0 +1,106 @@
+#include "assets/serving.h"
+
+#include <array>
+
+namespace vitrova::assets {
+
+namespace {
+
+constexpr std::string_view k_entry_page = "index.html";
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A leading "/" and the path's components joined by "/": empty and "."
+// components disappear, so "a//b/./c" names "/a/b/c".
+std::string to_table_path(std::string_view path) {
+    std::string table_path;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view component = path.substr(0, slash);
+        if (!component.empty() && component != ".") {
+            table_path += '/';
+            table_path += component;
+        }
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return table_path.empty() ? std::string("/") : table_path;
+}
+
+}  // namespace
+
+std::string percent_decode(std::string_view text) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = hex_value(text[i + 1]);
+            const int low = hex_value(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                decoded += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        decoded += text[i];
+    }
+    return decoded;
+}
+
+std::string_view content_type_for(std::string_view name) {
+    struct Known {
+        std::string_view extension;
+        std::string_view type;
+    };
+    static constexpr std::array k_known{
+        Known{".html", "text/html"},
+        Known{".js", "text/javascript"},
+        Known{".css", "text/css"},
+        Known{".svg", "image/svg+xml"},
+    };
+    for (const Known& known : k_known) {
+        if (name.ends_with(known.extension)) return known.type;
+    }
+    return "application/octet-stream";
+}
+
+std::optional<ServedFile> serve(std::string_view request_path, const FileLookup& lookup) {
+    // 1. One trailing "/" goes, then the rest is percent-decoded.
+    if (request_path.ends_with('/')) request_path.remove_suffix(1);
+    std::string path = percent_decode(request_path);
+
+    // 2. Nothing left means the entry page; otherwise the leading "/" goes.
+    if (path.empty()) {
+        path = k_entry_page;
+    } else if (path.front() == '/') {
+        path.erase(0, 1);
+    }
+
+    // 3. The four tries, in order.
+    const std::array<std::string, 4> candidates{
+        path,
+        path + ".html",
+        path + "/index.html",
+        std::string(k_entry_page),
+    };
+    for (const std::string& candidate : candidates) {
+        std::string table_path = to_table_path(candidate);
+        if (auto bytes = lookup(table_path)) {
+            // 4. The type follows the name that was found.
+            const std::string_view type = content_type_for(table_path);
+            return ServedFile{
+                .table_path = std::move(table_path),
+                .content_type = std::string(type),
+                .bytes = std::move(*bytes),
+            };
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace vitrova::assets

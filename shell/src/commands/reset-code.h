@@ -1,0 +1,17 @@
+#pragma once
+
+// The installation's password-reset code: the file "reset-code" in the
+// application's config folder, written when the program is installed.
+
+#include <filesystem>
+#include <string_view>
+
+namespace vitrova::commands {
+
+inline constexpr std::string_view k_reset_code_file = "reset-code";
+
+// True when `code` is exactly the stored code (surrounding blanks of the file
+// ignored, letter case counts). False when no code is stored or it is empty.
+[[nodiscard]] bool verify_reset_code(const std::filesystem::path& config_dir, std::string_view code);
+
+}  // namespace vitrova::commands

@@ -1,0 +1,39 @@
+#pragma once
+
+// Reads named arguments out of a call's arguments object, each failure an
+// error text naming the command and the argument.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/result.h"
+
+namespace vitrova::ipc {
+
+class Arguments {
+public:
+    Arguments(std::string_view command, const nlohmann::json& object) : m_command(command), m_object(object) {}
+
+    [[nodiscard]] core::Result<std::string> text(std::string_view name) const;
+    [[nodiscard]] core::Result<bool> boolean(std::string_view name) const;
+    [[nodiscard]] core::Result<nlohmann::json> array(std::string_view name) const;
+    // Absent or null reads as nothing; any other type than the asked one is an error.
+    [[nodiscard]] core::Result<std::optional<std::string>> optional_text(std::string_view name) const;
+    [[nodiscard]] core::Result<std::optional<nlohmann::json>> optional_array(std::string_view name) const;
+    [[nodiscard]] core::Result<std::optional<nlohmann::json>> optional_object(std::string_view name) const;
+
+private:
+    [[nodiscard]] const nlohmann::json* find(std::string_view name) const;
+    [[nodiscard]] core::Error invalid(std::string_view name, std::string_view expected) const;
+
+    std::string_view m_command;
+    const nlohmann::json& m_object;
+};
+
+[[nodiscard]] core::Error invalid_argument_error(std::string_view command, std::string_view argument,
+                                                 std::string_view expected);
+
+}  // namespace vitrova::ipc

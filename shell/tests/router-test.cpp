@@ -1,0 +1,203 @@
+#include "ipc/router.h"
+
+#include <gtest/gtest.h>
+
+#include "call-fixtures.h"
+
+#ifdef VITROVA_WITH_PERMISSIONS
+#include "app/permission-check.h"
+#endif
+
+namespace vitrova::ipc {
+namespace {
+
+using testing_support::AnswerLog;
+using testing_support::main_window;
+using testing_support::make_call;
+
+// What reached which part of the router.
+struct Reached {
+    std::vector<std::string> permission_checks;
+    std::vector<std::string> bridge_calls;
+};
+
+std::vector<CommandEntry> app_commands() {
+    return {CommandEntry{.name = "fetch_listing_html",
+                         .argument = "url",
+                         .run = [](const std::string& url) -> core::Result<nlohmann::json> { return nlohmann::json("page:" + url); }}};
+}
+
+class RouterTest : public testing::Test {
+protected:
+    RouterTest()
+        : m_invoke(app_commands(), [](std::function<void()> task) { task(); }),
+          m_router(RouterParts{
+              .trusted_window = "main",
+              .permission_check =
+                  [this](std::string_view command, const CallOrigin&) -> core::Result<void> {
+                  m_reached.permission_checks.emplace_back(command);
+                  if (command == "plugin:dialog|message") {
+                      return core::make_error(core::ErrorCode::not_allowed, "plugin:dialog|message not allowed");
+                  }
+                  return {};
+              },
+              .bridges = {{"window",
+                           [this](std::string_view command, Call call) {
+                               m_reached.bridge_calls.emplace_back(command);
+                               if (command == "throw") throw std::runtime_error("bridge broke");
+                               call.reply.send(nlohmann::json(nullptr));
+                           }},
+                          {"dialog",
+                           [this](std::string_view command, Call call) {
+                               m_reached.bridge_calls.emplace_back(command);
+                               call.reply.send(not_found_error(call.command));
+                           }}},
+              .invoke_handler = &m_invoke,
+          }) {}
+
+    InvokeHandler m_invoke;
+    Router m_router;
+    Reached m_reached;
+};
+
+TEST_F(RouterTest, AnAllowedBridgeCommandReachesItsBridge) {
+    AnswerLog log;
+    m_router.route(make_call("plugin:window|set_fullscreen", R"({"label":"main","value":true})", log));
+    ASSERT_TRUE(log.only().ok());
+    EXPECT_EQ(m_reached.permission_checks, std::vector<std::string>{"plugin:window|set_fullscreen"});
+    EXPECT_EQ(m_reached.bridge_calls, std::vector<std::string>{"set_fullscreen"});
+}
+
+TEST_F(RouterTest, ARefusedBridgeCommandNeverReachesTheBridge) {
+    AnswerLog log;
+    m_router.route(make_call("plugin:dialog|message", R"({"message":"x"})", log));
+    EXPECT_EQ(log.only().error().code, core::ErrorCode::not_allowed);
+    EXPECT_EQ(log.error_text(), "plugin:dialog|message not allowed");
+    EXPECT_TRUE(m_reached.bridge_calls.empty());
+}
+
+TEST_F(RouterTest, AnAllowedCommandOfNoBridgeIsNotFound) {
+    for (const std::string_view name : {"plugin:menu|append", "plugin:nobridge", "plugin:|x"}) {
+        AnswerLog log;
+        m_router.route(make_call(std::string(name), "{}", log));
+        EXPECT_EQ(log.only().error().code, core::ErrorCode::not_found) << name;
+        EXPECT_EQ(log.error_text(), "command " + std::string(name) + " not found");
+    }
+    EXPECT_TRUE(m_reached.bridge_calls.empty());
+}
+
+TEST_F(RouterTest, OnlyWindowMainOnTheOwnOriginGetsAnyCommand) {
+    const std::vector<CallOrigin> strangers{
+        {.window_label = "main", .webview_label = "main", .local_origin = false},
+        {.window_label = "other", .webview_label = "other", .local_origin = true},
+        {.window_label = "", .webview_label = "", .local_origin = true},
+        {.window_label = "Main", .webview_label = "main", .local_origin = true},
+    };
+    for (const CallOrigin& origin : strangers) {
+        for (const std::string_view name : {"plugin:window|set_fullscreen", "fetch_listing_html"}) {
+            AnswerLog log;
+            m_router.route(make_call(std::string(name), R"({"url":"x","label":"main","value":true})", log, origin));
+            EXPECT_EQ(log.only().error().code, core::ErrorCode::not_allowed) << name << " from " << origin.window_label;
+            EXPECT_NE(log.error_text().find(std::string(name) + " not allowed"), std::string::npos) << log.error_text();
+        }
+    }
+    EXPECT_TRUE(m_reached.permission_checks.empty());
+    EXPECT_TRUE(m_reached.bridge_calls.empty());
+}
+
+TEST_F(RouterTest, ApplicationCommandsSkipThePermissionCheck) {
+    AnswerLog found;
+    m_router.route(make_call("fetch_listing_html", R"({"url":"u"})", found));
+    EXPECT_EQ(found.only().value(), "page:u");
+
+    AnswerLog missing;
+    m_router.route(make_call("FETCH_LISTING_HTML", R"({"url":"u"})", missing));
+    EXPECT_EQ(missing.only().error().code, core::ErrorCode::not_found);
+    EXPECT_EQ(missing.error_text(), "command FETCH_LISTING_HTML not found");
+
+    AnswerLog blank;
+    m_router.route(make_call("fetch_listing_html ", R"({"url":"u"})", blank));
+    EXPECT_EQ(blank.error_text(), "command fetch_listing_html  not found");
+
+    EXPECT_TRUE(m_reached.permission_checks.empty());
+}
+
+TEST_F(RouterTest, ABridgeThatThrowsStillAnswersExactlyOnce) {
+    AnswerLog log;
+    m_router.route(make_call("plugin:window|throw", "{}", log));
+    EXPECT_EQ(log.count(), 1U);
+    EXPECT_FALSE(log.only().ok());
+}
+
+TEST(Reply, ADroppedReplyAnswersOnceAndASecondSendIsIgnored) {
+    AnswerLog dropped;
+    { Reply reply = dropped.reply(); }
+    EXPECT_EQ(dropped.only().error().code, core::ErrorCode::internal);
+
+    AnswerLog twice;
+    {
+        Reply reply = twice.reply();
+        reply.send(nlohmann::json(1));
+        reply.send(nlohmann::json(2));
+        Reply moved = std::move(reply);
+    }
+    EXPECT_EQ(twice.only().value(), 1);
+}
+
+#ifdef VITROVA_WITH_PERMISSIONS
+// The router in front of the real permission set, with every bridge recording what reached it.
+class RouterWithPermissions : public testing::Test {
+protected:
+    RouterWithPermissions()
+        : m_invoke(app_commands(), [](std::function<void()> task) { task(); }),
+          m_router(RouterParts{
+              .trusted_window = "main",
+              .permission_check = app::permission_check(
+                  std::make_shared<const permissions::RuntimeAuthority>(permissions::build_runtime_authority())),
+              .bridges = bridges(),
+              .invoke_handler = &m_invoke,
+          }) {}
+
+    std::map<std::string, BridgeHandler, std::less<>> bridges() {
+        std::map<std::string, BridgeHandler, std::less<>> all;
+        for (const char* name : {"sql", "dialog", "fs", "window"}) {
+            all.emplace(name, [this](std::string_view, Call call) {
+                m_bridge_calls.push_back(call.command);
+                call.reply.send(nlohmann::json(true));
+            });
+        }
+        return all;
+    }
+
+    // Nothing when the call succeeded, otherwise its error code.
+    std::optional<core::ErrorCode> route(const std::string& command) {
+        AnswerLog log;
+        m_router.route(make_call(command, R"({"url":"u"})", log, main_window()));
+        if (log.only().ok()) return std::nullopt;
+        return log.only().error().code;
+    }
+
+    InvokeHandler m_invoke;
+    Router m_router;
+    std::vector<std::string> m_bridge_calls;
+};
+
+TEST_F(RouterWithPermissions, TheFrontEndsBridgeCallsGoThroughAndOthersAreRefused) {
+    const std::vector<std::string> granted{"plugin:sql|load",   "plugin:sql|execute",    "plugin:sql|select",
+                                           "plugin:dialog|save", "plugin:fs|write_file", "plugin:fs|write_text_file",
+                                           "plugin:window|set_fullscreen", "plugin:sql|close"};
+    for (const std::string& command : granted) EXPECT_EQ(route(command), std::nullopt) << command;
+    EXPECT_EQ(m_bridge_calls, granted);
+
+    m_bridge_calls.clear();
+    for (const std::string command : {"plugin:dialog|message", "plugin:dialog|confirm", "plugin:window|set_title",
+                                      "plugin:window|close", "plugin:fs|read_file", "plugin:fs|mkdir"}) {
+        EXPECT_EQ(route(command), core::ErrorCode::not_allowed) << command;
+    }
+    EXPECT_TRUE(m_bridge_calls.empty());
+    EXPECT_EQ(route("unknown_command"), core::ErrorCode::not_found);
+}
+#endif
+
+}  // namespace
+}  // namespace vitrova::ipc
