@@ -1,0 +1,115 @@
+/**
+ * Stands in for the desktop shell's SQL bridge: puts the shell marker and call layer on the window and
+ * runs `plugin:sql|load`, `plugin:sql|execute` and `plugin:sql|select` on a real in-memory SQLite
+ * database, so the store's statement texts meet SQLite itself.
+ */
+
+interface SqliteStatement {
+  reader: boolean;
+  run(params?: Record<string, unknown>): unknown;
+  all(params?: Record<string, unknown>): unknown[];
+}
+
+export interface SqliteDatabase {
+  prepare(query: string): SqliteStatement;
+  exec(query: string): unknown;
+  close(): void;
+}
+
+// Loaded by a name TypeScript does not resolve: the library's types would pull Node's globals into the
+// browser program, and the double needs only the few calls above.
+const sqliteModuleName = "better-sqlite3";
+const { default: Database } = (await import(/* @vite-ignore */ sqliteModuleName)) as {
+  default: new (path: string) => SqliteDatabase;
+};
+
+export interface BridgeCall {
+  command: string;
+  args: Record<string, unknown>;
+}
+
+export interface SqlBridgeDouble {
+  /** The database behind the bridge, for arranging rows and reading them back directly. */
+  db: SqliteDatabase;
+  /** Every call in the order it arrived. */
+  calls: BridgeCall[];
+  /** Statements the store ran through `plugin:sql|execute`, in order. */
+  executed(): string[];
+  /** From now on, calls for which `test` is true fail with `message` instead of running. */
+  failWhen(test: (call: BridgeCall) => boolean, message?: string): void;
+  /** Removes the globals and closes the database. */
+  uninstall(): void;
+}
+
+export interface SqlBridgeOptions {
+  /** Runs on the fresh database before any call, e.g. to lay down an older table. */
+  arrange?: (db: SqliteDatabase) => void;
+}
+
+type ShellGlobals = Partial<Record<"__VITROVA_SHELL__" | "__VITROVA_IPC__", unknown>>;
+
+/** The bridge binds `$1`..`$n` positionally; SQLite itself names them "1".."n". */
+function namedParameters(values: unknown[]): Record<string, unknown> {
+  return Object.fromEntries(values.map((value, index) => [String(index + 1), value]));
+}
+
+function run(db: SqliteDatabase, call: BridgeCall): unknown {
+  if (call.command === "plugin:sql|load") return call.args.db;
+  const query = String(call.args.query);
+  const values = Array.isArray(call.args.values) ? call.args.values : [];
+  const statement = db.prepare(query);
+  const params = values.length > 0 ? namedParameters(values) : undefined;
+  if (call.command === "plugin:sql|select") return params ? statement.all(params) : statement.all();
+  if (call.command === "plugin:sql|execute") {
+    if (params) statement.run(params);
+    else statement.run();
+    return [0, 0];
+  }
+  throw `unknown command ${call.command}`;
+}
+
+export function installSqlBridgeDouble(options: SqlBridgeOptions = {}): SqlBridgeDouble {
+  const db = new Database(":memory:");
+  options.arrange?.(db);
+  const calls: BridgeCall[] = [];
+  const failures: Array<{ test: (call: BridgeCall) => boolean; message: string }> = [];
+  const globals = globalThis as unknown as ShellGlobals;
+
+  const ipc = {
+    async invoke(command: string, args: unknown = {}) {
+      // Through JSON both ways, as the real transport does (undefined becomes null in arrays).
+      const call: BridgeCall = {
+        command,
+        args: JSON.parse(JSON.stringify(args)) as Record<string, unknown>,
+      };
+      calls.push(call);
+      await Promise.resolve();
+      const failure = failures.find((entry) => entry.test(call));
+      if (failure) throw failure.message;
+      try {
+        return JSON.parse(JSON.stringify(run(db, call)) ?? "null") as unknown;
+      } catch (error) {
+        throw error instanceof Error ? error.message : String(error);
+      }
+    },
+  };
+  Object.defineProperty(globals, "__VITROVA_SHELL__", { value: true, configurable: true });
+  Object.defineProperty(globals, "__VITROVA_IPC__", { value: ipc, configurable: true });
+
+  return {
+    db,
+    calls,
+    executed: () =>
+      calls
+        .filter((call) => call.command === "plugin:sql|execute")
+        .map((call) => String(call.args.query)),
+    failWhen(test, message = "database is locked") {
+      failures.push({ test, message });
+    },
+    uninstall() {
+      delete globals.__VITROVA_SHELL__;
+      delete globals.__VITROVA_IPC__;
+      db.close();
+    },
+  };
+}
