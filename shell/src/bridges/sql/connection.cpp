@@ -1,0 +1,61 @@
+#include "bridges/sql/connection.h"
+
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace vitrova::bridges::sql {
+namespace {
+
+constexpr int k_busy_timeout_ms = 5000;
+
+core::Result<std::string> prepare_file(const DatabaseLocation& location) {
+    if (std::holds_alternative<InMemory>(location)) {
+        return std::string(":memory:");
+    }
+    const auto& path = std::get<std::filesystem::path>(location);
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        return core::make_error(
+            core::ErrorCode::io,
+            "could not create the folder " + path.parent_path().string() + ": " + error.message());
+    }
+    return path.string();
+}
+
+}  // namespace
+
+core::Result<std::unique_ptr<Connection>> Connection::open(const DatabaseLocation& location) {
+    auto file = prepare_file(location);
+    if (!file) {
+        return std::move(file).error();
+    }
+    sqlite3* raw = nullptr;
+    // Plain file names only (no SQLITE_OPEN_URI): the name comes from the page.
+    const int rc =
+        sqlite3_open_v2(file.value().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DatabaseHandle db{raw};
+    if (rc != SQLITE_OK) {
+        return core::make_error(core::ErrorCode::database,
+                                db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+    }
+    sqlite3_busy_timeout(db.get(), k_busy_timeout_ms);
+    return std::unique_ptr<Connection>(new Connection(std::move(db)));
+}
+
+Connection::Connection(DatabaseHandle db) : m_db(std::move(db)) {}
+
+void Connection::post(std::function<void(sqlite3*)> task) {
+    m_worker.post([this, task = std::move(task)] { task(m_db.get()); });
+}
+
+void Connection::close_then(std::function<void()> after) {
+    m_worker.post([this, after = std::move(after)] {
+        m_db.reset();
+        after();
+    });
+    m_worker.finish();
+}
+
+}  // namespace vitrova::bridges::sql

@@ -1,0 +1,46 @@
+#pragma once
+
+// One open database with the thread that alone uses it: everything sent to a
+// connection runs there, one task at a time, in the order it was posted.
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+
+#include "bridges/sql/database-name.h"
+#include "bridges/sql/serial-worker.h"
+#include "bridges/sql/sqlite-handles.h"
+#include "core/result.h"
+
+namespace vitrova::bridges::sql {
+
+class Connection {
+public:
+    // Creates the file's missing folders, opens (or creates) the database and
+    // sets the busy timeout, so a second process holding a lock makes us wait
+    // rather than fail.
+    [[nodiscard]] static core::Result<std::unique_ptr<Connection>> open(const DatabaseLocation& location);
+
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    Connection(Connection&&) = delete;
+    Connection& operator=(Connection&&) = delete;
+    ~Connection() = default;  // runs what is queued, then closes
+
+    void post(std::function<void(sqlite3*)> task);
+
+    // Closes the database on its thread after the queued tasks, then calls
+    // after(); the connection accepts nothing more.
+    void close_then(std::function<void()> after);
+
+    [[nodiscard]] bool finished() const noexcept { return m_worker.finished(); }
+
+private:
+    explicit Connection(DatabaseHandle db);
+
+    DatabaseHandle m_db;
+    SerialWorker m_worker;  // last: joined before the handle above closes
+};
+
+}  // namespace vitrova::bridges::sql

@@ -1,0 +1,62 @@
+#pragma once
+
+// The sql bridge: databases the page opens by name ("sqlite:NAME", a file in
+// the configuration folder), each with one connection on a thread of its own,
+// so statements run in the order of the calls and a transaction begun in one
+// call goes on in the next.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+
+struct sqlite3;  // as sqlite3.h declares it; the header itself stays out of here
+
+namespace vitrova::bridges::sql {
+
+class Connection;
+
+class SqlBridge {
+public:
+    // Done is called exactly once: on the database's connection thread, or on
+    // the calling thread when the call fails before reaching a connection (a
+    // refused name, a database not loaded). It must not destroy the bridge.
+    using Done = std::function<void(core::Result<nlohmann::json>)>;
+
+    explicit SqlBridge(std::filesystem::path config_dir);
+    ~SqlBridge();  // runs what is queued, closes every connection, joins the threads
+    SqlBridge(const SqlBridge&) = delete;
+    SqlBridge& operator=(const SqlBridge&) = delete;
+    SqlBridge(SqlBridge&&) = delete;
+    SqlBridge& operator=(SqlBridge&&) = delete;
+
+    // Opens the database (folders and file created when missing) or reuses
+    // the open one; answers the name as given.
+    void load(std::string db, Done done);
+    // Answers [rows changed, last inserted row id].
+    void execute(std::string db, std::string query, nlohmann::json values, Done done);
+    // Answers an array of row objects keyed by column name or alias.
+    void select(std::string db, std::string query, nlohmann::json values, Done done);
+    // Closes one database, or all with nullopt; answers true.
+    void close(std::optional<std::string> db, Done done);
+
+private:
+    using Work = std::function<core::Result<nlohmann::json>(sqlite3*)>;
+    void run_on(std::string db, Work work, Done done);
+    void reap_closed();  // needs m_mutex
+
+    std::filesystem::path m_config_dir;
+    std::mutex m_mutex;
+    std::map<std::string, std::unique_ptr<Connection>, std::less<>> m_open;
+    // Closed, or closing after their queue: kept until their thread has ended.
+    std::vector<std::unique_ptr<Connection>> m_closing;
+};
+
+}  // namespace vitrova::bridges::sql

@@ -1,0 +1,122 @@
+#include "bridges/sql/statements.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "bridges/sql/parameter-binding.h"
+#include "bridges/sql/row-reading.h"
+#include "bridges/sql/sqlite-handles.h"
+
+namespace vitrova::bridges::sql {
+namespace {
+
+core::Error sqlite_error(sqlite3* db) {
+    return core::make_error(core::ErrorCode::database, sqlite3_errmsg(db));
+}
+
+// True when only blanks, "--" comments and "/* */" comments are left.
+bool only_blanks_and_comments(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == ';') {
+            ++at;
+        } else if (text.substr(at, 2) == "--") {
+            const std::size_t end = text.find('\n', at);
+            at = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (text.substr(at, 2) == "/*") {
+            const std::size_t end = text.find("*/", at + 2);
+            at = end == std::string_view::npos ? text.size() : end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The page sends one statement per call. A text with more is refused before
+// anything runs: running the first alone would drop the rest silently, and
+// running them all could leave the first ones applied when a later one fails.
+core::Result<StatementHandle> prepare_one(sqlite3* db, std::string_view query) {
+    if (query.size() > static_cast<std::size_t>(INT_MAX)) {
+        return core::make_error(core::ErrorCode::invalid_argument, "query too long");
+    }
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, query.data(), static_cast<int>(query.size()), &raw, &tail);
+    StatementHandle statement{raw};
+    if (rc != SQLITE_OK) {
+        return sqlite_error(db);
+    }
+    const auto consumed = static_cast<std::size_t>(tail - query.data());
+    if (!only_blanks_and_comments(query.substr(consumed))) {
+        return core::make_error(core::ErrorCode::invalid_argument, "a query may hold only one statement");
+    }
+    return statement;
+}
+
+// Steps to the end, handing each row to on_row. Null statement (a query of
+// only blanks or comments) has nothing to step.
+template <typename OnRow>
+core::Result<void> step_all(sqlite3* db, sqlite3_stmt* statement, OnRow&& on_row) {
+    if (statement == nullptr) {
+        return {};
+    }
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) {
+            return {};
+        }
+        if (rc != SQLITE_ROW) {
+            return sqlite_error(db);
+        }
+        on_row(statement);
+    }
+}
+
+core::Result<StatementHandle> prepare_and_bind(sqlite3* db, std::string_view query,
+                                               const nlohmann::json& values) {
+    auto statement = prepare_one(db, query);
+    if (!statement) {
+        return statement;
+    }
+    if (statement.value()) {
+        if (auto bound = bind_parameters(statement.value().get(), values); !bound) {
+            return bound.error();
+        }
+    }
+    return statement;
+}
+
+}  // namespace
+
+core::Result<nlohmann::json> run_execute(sqlite3* db, std::string_view query, const nlohmann::json& values) {
+    auto statement = prepare_and_bind(db, query, values);
+    if (!statement) {
+        return std::move(statement).error();
+    }
+    // The difference of the totals, because sqlite3_changes keeps the count of
+    // an earlier statement when this one is not an INSERT, UPDATE or DELETE.
+    const std::int64_t before = sqlite3_total_changes64(db);
+    if (auto done = step_all(db, statement.value().get(), [](sqlite3_stmt*) {}); !done) {
+        return done.error();
+    }
+    const std::int64_t changed = sqlite3_total_changes64(db) - before;
+    return nlohmann::json::array({changed, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db))});
+}
+
+core::Result<nlohmann::json> run_select(sqlite3* db, std::string_view query, const nlohmann::json& values) {
+    auto statement = prepare_and_bind(db, query, values);
+    if (!statement) {
+        return std::move(statement).error();
+    }
+    auto rows = nlohmann::json::array();
+    auto done =
+        step_all(db, statement.value().get(), [&rows](sqlite3_stmt* s) { rows.push_back(read_row(s)); });
+    if (!done) {
+        return done.error();
+    }
+    return rows;
+}
+
+}  // namespace vitrova::bridges::sql

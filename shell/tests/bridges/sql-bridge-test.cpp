@@ -1,0 +1,283 @@
+#include "bridges/sql/sql-bridge.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "temp-folder.h"
+
+namespace vitrova::bridges::sql {
+namespace {
+
+using nlohmann::json;
+using Answer = core::Result<json>;
+
+Answer await(const std::function<void(SqlBridge::Done)>& start) {
+    std::promise<Answer> answer;
+    auto future = answer.get_future();
+    start([&answer](Answer result) { answer.set_value(std::move(result)); });
+    return future.get();
+}
+
+class SqlBridgeTest : public ::testing::Test {
+protected:
+    // Not yet existing, two levels deep, as on a first start.
+    std::filesystem::path config_dir() const { return m_temp.path() / "config" / "com.talvik.vitrova"; }
+
+    Answer load(const std::string& db) {
+        return await([&](auto done) { m_bridge.load(db, done); });
+    }
+    Answer execute(const std::string& query, json values = json::array(), const std::string& db = k_db) {
+        return await([&](auto done) { m_bridge.execute(db, query, values, done); });
+    }
+    Answer select(const std::string& query, json values = json::array(), const std::string& db = k_db) {
+        return await([&](auto done) { m_bridge.select(db, query, values, done); });
+    }
+    json ok(Answer answer) {
+        EXPECT_TRUE(answer.ok()) << (answer.ok() ? "" : answer.error().message);
+        return answer.ok() ? std::move(answer).value() : json();
+    }
+    std::string failure(const Answer& answer) {
+        EXPECT_FALSE(answer.ok());
+        return answer.ok() ? std::string() : answer.error().message;
+    }
+
+    static constexpr const char* k_db = "sqlite:vitrova.db";
+    testing::TempFolder m_temp;
+    SqlBridge m_bridge{config_dir()};
+};
+
+TEST_F(SqlBridgeTest, LoadCreatesTheFoldersAndTheFileAndAnswersTheName) {
+    ASSERT_FALSE(std::filesystem::exists(config_dir()));
+    EXPECT_EQ(ok(load(k_db)), json("sqlite:vitrova.db"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(config_dir() / "vitrova.db"));
+}
+
+TEST_F(SqlBridgeTest, SecondLoadOfTheSameNameReusesTheConnection) {
+    ok(load(k_db));
+    // A temporary table lives only on the connection that made it.
+    ok(execute("CREATE TEMP TABLE marker (x)"));
+    EXPECT_EQ(ok(load(k_db)), json(k_db));
+    EXPECT_EQ(ok(select("SELECT count(*) AS n FROM marker")), json::parse(R"([{"n":0}])"));
+}
+
+TEST_F(SqlBridgeTest, RefusedNameCreatesNothingOutsideTheFolder) {
+    const std::string message = failure(load("sqlite:../escaped.db"));
+    EXPECT_NE(message.find("sqlite:../escaped.db"), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(config_dir().parent_path() / "escaped.db"));
+    EXPECT_FALSE(load("sqlite:/tmp/absolute.db").ok());
+}
+
+TEST_F(SqlBridgeTest, LoadFailsWhenTheFolderCannotBeMade) {
+    std::filesystem::create_directories(config_dir().parent_path());
+    std::ofstream(config_dir()) << "a file where the folder should be";
+    EXPECT_FALSE(load(k_db).ok());
+    EXPECT_NE(failure(execute("SELECT 1")).find("not loaded"), std::string::npos);
+}
+
+TEST_F(SqlBridgeTest, ParametersAreBoundWithTheirTypes) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE v (value)"));
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        json sent;
+        json read;
+        const char* type;
+    } cases[] = {
+        {"Satilik", "Satilik", "text"},
+        {"", "", "text"},
+        {"x'); DROP TABLE v; --", "x'); DROP TABLE v; --", "text"},
+        {"İstanbul çarşı", "İstanbul çarşı", "text"},
+        {42, 42, "integer"},
+        {-7, -7, "integer"},
+        {max, max, "integer"},
+        {min, min, "integer"},
+        {9007199254740993LL, 9007199254740993LL, "integer"},  // 2^53 + 1: exact only as an integer
+        {std::numeric_limits<std::uint64_t>::max(), 18446744073709551615.0, "real"},
+        {1.5, 1.5, "real"},
+        {true, 1, "integer"},
+        {false, 0, "integer"},
+        {nullptr, nullptr, "null"},
+        {json::array({"a", 1}), R"(["a",1])", "text"},
+        {json::object({{"k", "v"}}), R"({"k":"v"})", "text"},
+    };
+    for (const auto& c : cases) {
+        ok(execute("DELETE FROM v"));
+        ok(execute("INSERT INTO v (value) VALUES ($1)", json::array({c.sent})));
+        const json rows = ok(select("SELECT value, typeof(value) AS type FROM v"));
+        ASSERT_EQ(rows.size(), 1U) << c.sent.dump();
+        EXPECT_EQ(rows[0]["value"], c.read) << c.sent.dump();
+        EXPECT_EQ(rows[0]["type"], c.type) << c.sent.dump();
+    }
+}
+
+TEST_F(SqlBridgeTest, NumberedParametersTakeTheirOwnValueWhereverTheyStand) {
+    ok(load(k_db));
+    EXPECT_EQ(ok(select("SELECT $2 AS second, $1 AS first, $2 AS again", json::array({"a", "b"}))),
+              json::parse(R"([{"second":"b","first":"a","again":"b"}])"));
+    EXPECT_EQ(ok(select("SELECT ? AS p, ? AS q", json::array({1, 2}))), json::parse(R"([{"p":1,"q":2}])"));
+    EXPECT_EQ(failure(select("SELECT $1, $3", json::array({1, 2}))), "no value for parameter $3");
+    EXPECT_EQ(failure(select("SELECT $1", json::object())), "values must be an array");
+    EXPECT_EQ(ok(select("SELECT 1 AS one", nullptr)), json::parse(R"([{"one":1}])"));
+}
+
+TEST_F(SqlBridgeTest, RowsAreKeyedByColumnNameOrAliasWithSqliteTypes) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE t (listing_no TEXT, price REAL, rooms INTEGER, note TEXT, photo BLOB)"));
+    ok(execute("INSERT INTO t VALUES ('A-1', 2.5, 3, NULL, x'00ff10')"));
+    const json expected = json::parse(
+        R"json([{"listing_no":"A-1","cost":2.5,"rooms":3,"note":null,"photo":[0,255,16],"count(*)":1}])json");
+    EXPECT_EQ(ok(select("SELECT listing_no, price AS cost, rooms, note, photo, count(*) FROM t")), expected);
+    EXPECT_EQ(ok(select("SELECT * FROM t WHERE rooms > 10")), json::array());
+}
+
+TEST_F(SqlBridgeTest, ExecuteAnswersRowsChangedAndLastRowId) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE t (x)"));
+    EXPECT_EQ(ok(execute("INSERT INTO t VALUES (1), (2), (3)")), json::array({3, 3}));
+    // Not a stale count of the insert before it.
+    EXPECT_EQ(ok(execute("CREATE TABLE u (y)")), json::array({0, 3}));
+    EXPECT_EQ(ok(execute("UPDATE t SET x = x + 1 WHERE x > 1")), json::array({2, 3}));
+}
+
+TEST_F(SqlBridgeTest, FailuresCarrySqlitesOwnText) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE properties (id TEXT PRIMARY KEY, title TEXT NOT NULL)"));
+    EXPECT_EQ(failure(execute("INSERT INTO properties (id) VALUES ($1)", json::array({"r1"}))),
+              "NOT NULL constraint failed: properties.title");
+    EXPECT_EQ(failure(select("SELECT * FROM missing")), "no such table: missing");
+    EXPECT_EQ(failure(execute("ALTER TABLE properties ADD COLUMN title TEXT NOT NULL DEFAULT ''")),
+              "duplicate column name: title");
+    EXPECT_EQ(failure(execute("SELEC 1")), "near \"SELEC\": syntax error");
+}
+
+TEST_F(SqlBridgeTest, OneStatementPerCall) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE t (x);  -- the table\n/* done */ ;"));
+    EXPECT_EQ(failure(execute("INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)")),
+              "a query may hold only one statement");
+    EXPECT_EQ(ok(select("SELECT count(*) AS n FROM t")), json::parse(R"([{"n":0}])"));
+}
+
+TEST_F(SqlBridgeTest, TransactionSpansCalls) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE t (x)"));
+    ok(execute("INSERT INTO t VALUES ('kept')"));
+    ok(execute("BEGIN"));
+    ok(execute("DELETE FROM t"));
+    ok(execute("INSERT INTO t VALUES ('new')"));
+    ok(execute("ROLLBACK"));
+    EXPECT_EQ(ok(select("SELECT x FROM t")), json::parse(R"([{"x":"kept"}])"));
+
+    ok(execute("BEGIN"));
+    ok(execute("INSERT INTO t VALUES ('second')"));
+    ok(execute("COMMIT"));
+    EXPECT_EQ(ok(select("SELECT x FROM t ORDER BY rowid")), json::parse(R"([{"x":"kept"},{"x":"second"}])"));
+}
+
+TEST_F(SqlBridgeTest, StatementsRunInCallOrder) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE t (i INTEGER)"));
+    constexpr int k_calls = 200;
+    std::vector<std::future<Answer>> answers;
+    for (int i = 0; i < k_calls; ++i) {
+        auto promise = std::make_shared<std::promise<Answer>>();
+        answers.push_back(promise->get_future());
+        m_bridge.execute(k_db, "INSERT INTO t VALUES ($1)", json::array({i}),
+                         [promise](Answer answer) { promise->set_value(std::move(answer)); });
+    }
+    for (auto& answer : answers) {
+        ASSERT_TRUE(answer.get().ok());
+    }
+    const json rows = ok(select("SELECT i FROM t ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(k_calls));
+    for (int i = 0; i < k_calls; ++i) {
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)]["i"], i);
+    }
+}
+
+TEST_F(SqlBridgeTest, CallsOnADatabaseNotLoadedAreRefused) {
+    EXPECT_EQ(failure(execute("SELECT 1")), "database not loaded: sqlite:vitrova.db");
+    ok(load(k_db));
+    EXPECT_EQ(failure(select("SELECT 1", json::array(), "sqlite:other.db")),
+              "database not loaded: sqlite:other.db");
+}
+
+TEST_F(SqlBridgeTest, CloseEndsTheConnectionAndLoadOpensItAgain) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE t (x)"));
+    ok(execute("INSERT INTO t VALUES (1)"));
+    EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::string(k_db), done); })), json(true));
+    EXPECT_NE(failure(execute("SELECT 1")).find("not loaded"), std::string::npos);
+    EXPECT_FALSE(await([&](auto done) { m_bridge.close(std::string(k_db), done); }).ok());
+
+    ok(load(k_db));
+    ok(load("sqlite::memory:"));
+    EXPECT_EQ(ok(select("SELECT x FROM t")), json::parse(R"([{"x":1}])"));
+    EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::nullopt, done); })), json(true));
+    EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::nullopt, done); })), json(true));
+    EXPECT_FALSE(execute("SELECT 1", json::array(), "sqlite::memory:").ok());
+}
+
+TEST(SqlBridgeExit, QueuedStatementsRunBeforeTheConnectionCloses) {
+    testing::TempFolder temp;
+    constexpr const char* k_db = "sqlite:vitrova.db";
+    {
+        SqlBridge bridge{temp.path()};
+        bridge.load(k_db, [](const Answer&) {});
+        bridge.execute(k_db, "CREATE TABLE t (x)", json::array(), [](const Answer&) {});
+        for (int i = 0; i < 50; ++i) {
+            bridge.execute(k_db, "INSERT INTO t VALUES ($1)", json::array({i}), [](const Answer&) {});
+        }
+    }  // not awaited: the destructor must not drop them
+    SqlBridge reopened{temp.path()};
+    ASSERT_TRUE(await([&](auto done) { reopened.load(k_db, done); }).ok());
+    auto rows =
+        await([&](auto done) { reopened.select(k_db, "SELECT count(*) AS n FROM t", json::array(), done); });
+    ASSERT_TRUE(rows.ok()) << rows.error().message;
+    EXPECT_EQ(rows.value(), json::parse(R"([{"n":50}])"));
+}
+
+// A second running instance works on the same file: while this process holds
+// the write lock, the other one waits for it instead of failing.
+TEST_F(SqlBridgeTest, SecondProcessWaitsForTheLockInsteadOfFailing) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE shared (who TEXT)"));
+    ok(execute("BEGIN IMMEDIATE"));
+    ok(execute("INSERT INTO shared (who) VALUES ('first')"));
+
+    const std::string command =
+        std::string("'") + SQL_BRIDGE_PEER + "' '" + config_dir().string() + "' " + k_db + " second 2>&1";
+    std::FILE* peer = ::popen(command.c_str(), "r");
+    ASSERT_NE(peer, nullptr);
+    std::string output;
+    char line[256];
+    ASSERT_NE(std::fgets(line, sizeof line, peer), nullptr);
+    output += line;
+    ASSERT_EQ(output, "loaded\n");
+    // Give the peer time to meet the lock; the outcome does not depend on it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ok(execute("COMMIT"));
+    while (std::fgets(line, sizeof line, peer) != nullptr) {
+        output += line;
+    }
+    const int status = ::pclose(peer);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_EQ(ok(select("SELECT who FROM shared ORDER BY rowid")),
+              json::parse(R"([{"who":"first"},{"who":"second"}])"));
+}
+
+}  // namespace
+}  // namespace vitrova::bridges::sql
