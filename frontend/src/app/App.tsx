@@ -1,4 +1,6 @@
 import { signOut } from "../account/user-account";
+import { useRecordForm } from "../form/use-record-form";
+import { usePortfolio } from "../portfolio/use-portfolio";
 import { MainDialogs } from "./main-dialogs";
 import { MainToolbar } from "./main-toolbar";
 import { RecordsPage } from "./records-page";
@@ -10,6 +12,8 @@ import { useAppState } from "./use-app-state";
 export function App() {
   const state = useAppState();
   useAppEffects(state);
+  const recordForm = useRecordForm(state);
+  const portfolio = usePortfolio(state, recordForm);
 
   if (!state.sessionEmail) {
     return <div className="app-shell access-shell" />;
@@ -30,11 +34,11 @@ export function App() {
         }}
       />
       {state.activeTab === "records" ? (
-        <RecordsPage state={state} />
+        <RecordsPage state={state} recordForm={recordForm} portfolio={portfolio} />
       ) : (
         <SettingsPage state={state} />
       )}
-      <MainDialogs state={state} />
+      <MainDialogs state={state} portfolio={portfolio} />
     </div>
   );
 }

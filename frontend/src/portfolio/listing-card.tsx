@@ -1,0 +1,98 @@
+import { memo, useMemo } from "react";
+
+import type { PdfRequest } from "../documents/pdf-request";
+import { imagesOrPlaceholder } from "../documents/placeholder-image";
+import type { PropertyRecord } from "../records/property-record";
+
+export interface ListingCardActions {
+  onToggleSelected: (id: string) => void;
+  onOpenGallery: (id: string, position?: number) => void;
+  onEdit: (record: PropertyRecord) => void;
+  onOpenPdfDialog: (request: PdfRequest) => void;
+  onPreviewPdf: (record: PropertyRecord) => void;
+  onRemove: (id: string) => void;
+}
+
+interface ListingCardProps extends ListingCardActions {
+  record: PropertyRecord;
+  selectionMode: boolean;
+  selected: boolean;
+}
+
+/**
+ * One record of the portfolio list. Memoised, so a keystroke elsewhere does not redraw every card;
+ * its picture is decoded lazily and off the main thread, since photos are stored full size.
+ */
+export const ListingCard = memo(function ListingCard(props: ListingCardProps) {
+  const { record, selectionMode, selected } = props;
+  const images = useMemo(() => imagesOrPlaceholder(record), [record]);
+  const hasOfficialNumbers = record.propertyAuthorizationNo !== "" || record.eidsNo !== "";
+  const siteLine = [record.siteName, record.deedStatus].filter((part) => part !== "").join(" / ");
+
+  return (
+    <article className={selected ? "listing-card selection-active" : "listing-card"}>
+      {selectionMode && (
+        <button
+          type="button"
+          className={selected ? "card-select-toggle active" : "card-select-toggle"}
+          onClick={() => props.onToggleSelected(record.id)}
+        >
+          {selected ? "Secildi" : "Sec"}
+        </button>
+      )}
+      <button
+        type="button"
+        className="card-image-button"
+        onClick={() => props.onOpenGallery(record.id, 0)}
+      >
+        <img src={images[0]} alt={record.title} loading="lazy" decoding="async" />
+        <span className="image-badge">{images.length} gorsel</span>
+      </button>
+      <div className="card-body">
+        <div className="card-meta-row">
+          <span className={record.status === "Satilik" ? "status-chip sale" : "status-chip rent"}>
+            {record.status}
+          </span>
+          <span className="listing-no">{record.listingNo}</span>
+        </div>
+        <h3>{record.title}</h3>
+        <p className="price">{record.price}</p>
+        <p className="location">
+          {record.city} / {record.district}
+        </p>
+        {hasOfficialNumbers && (
+          <p className="official-meta">
+            {`Yetki: ${record.propertyAuthorizationNo || "-"} \u00b7 EIDS: ${record.eidsNo || "-"}`}
+          </p>
+        )}
+        <div className="feature-grid">
+          <span>{record.squareMeters || "-"} m2</span>
+          <span>{record.rooms || "-"} oda</span>
+          <span>{record.bathrooms || "-"} banyo</span>
+          <span>{record.floor || "-"}</span>
+        </div>
+        {siteLine && <p className="location">{siteLine}</p>}
+        <p className="description">{record.description || "Aciklama eklenmedi."}</p>
+      </div>
+      <footer className="card-footer">
+        <div className="card-actions">
+          <button type="button" onClick={() => props.onEdit(record)}>
+            Duzenle
+          </button>
+          <button type="button" onClick={() => props.onOpenPdfDialog({ kind: "record", record })}>
+            PDF
+          </button>
+          <button type="button" onClick={() => props.onPreviewPdf(record)}>
+            Onizle
+          </button>
+          <button type="button" onClick={() => props.onOpenGallery(record.id, 0)}>
+            Galeri
+          </button>
+          <button type="button" className="danger-button" onClick={() => props.onRemove(record.id)}>
+            Sil
+          </button>
+        </div>
+      </footer>
+    </article>
+  );
+});

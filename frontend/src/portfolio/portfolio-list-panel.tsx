@@ -1,0 +1,133 @@
+import type { PdfRequest } from "../documents/pdf-request";
+import type { PropertyRecord, PropertyStatus } from "../records/property-record";
+import type { ListingCardActions } from "./listing-card";
+import { ListingCard } from "./listing-card";
+
+interface PortfolioListPanelProps extends ListingCardActions {
+  records: PropertyRecord[];
+  hasRecords: boolean;
+  hasSaleRecords: boolean;
+  hasRentRecords: boolean;
+  loading: boolean;
+  searchText: string;
+  selectionMode: boolean;
+  selectedIds: ReadonlySet<string>;
+  onSearchText: (text: string) => void;
+  onToggleSelectionMode: () => void;
+  onDeleteSelected: () => void;
+  onExportExcel: (status: PropertyStatus) => void;
+}
+
+const saleList: PdfRequest = { kind: "status", status: "Satilik" };
+const rentList: PdfRequest = { kind: "status", status: "Kiralik" };
+
+/** The records tab's right column: tools, search and the cards of the records that match. */
+export function PortfolioListPanel(props: PortfolioListPanelProps) {
+  const { records, loading, selectionMode, selectedIds } = props;
+  const saleDisabled = loading || !props.hasSaleRecords;
+  const rentDisabled = loading || !props.hasRentRecords;
+  const tool = "secondary-button compact-button";
+
+  return (
+    <section className="panel listing-panel">
+      <div className="panel-heading listing-heading">
+        <div>
+          <span className="panel-kicker">Portfoy Listesi</span>
+          <h2>Kayitlari tara</h2>
+        </div>
+      </div>
+
+      <div className="listing-tools">
+        <div className="listing-search-row">
+          <button
+            type="button"
+            className={tool}
+            disabled={loading || !props.hasRecords}
+            onClick={props.onToggleSelectionMode}
+          >
+            {selectionMode ? "Secimi kapat" : "Secim yap"}
+          </button>
+          <button
+            type="button"
+            className={tool}
+            disabled={selectedIds.size === 0 || loading}
+            onClick={props.onDeleteSelected}
+          >
+            Secileni sil
+          </button>
+          <label className="search-box">
+            <span className="sr-only">Kayit ara</span>
+            <input
+              type="text"
+              value={props.searchText}
+              onChange={(event) => props.onSearchText(event.target.value)}
+            />
+          </label>
+        </div>
+        <div className="listing-tool-row">
+          <button
+            type="button"
+            className={tool}
+            disabled={saleDisabled}
+            onClick={() => props.onOpenPdfDialog(saleList)}
+          >
+            Satılık PDF indir
+          </button>
+          <button
+            type="button"
+            className={tool}
+            disabled={rentDisabled}
+            onClick={() => props.onOpenPdfDialog(rentList)}
+          >
+            Kiralık PDF indir
+          </button>
+          <button
+            type="button"
+            className={tool}
+            disabled={saleDisabled}
+            onClick={() => props.onExportExcel("Satilik")}
+          >
+            Satılık Excel indir
+          </button>
+          <button
+            type="button"
+            className={tool}
+            disabled={rentDisabled}
+            onClick={() => props.onExportExcel("Kiralik")}
+          >
+            Kiralık Excel indir
+          </button>
+        </div>
+      </div>
+
+      <div className="listing-grid">
+        {loading ? (
+          <div className="empty-state">
+            <h3>Kayitlar yukleniyor.</h3>
+            <p>SQLite veya yerel gelistirme verisi hazirlaniyor.</p>
+          </div>
+        ) : records.length > 0 ? (
+          records.map((record) => (
+            <ListingCard
+              key={record.id}
+              record={record}
+              selectionMode={selectionMode}
+              selected={selectedIds.has(record.id)}
+              onToggleSelected={props.onToggleSelected}
+              onOpenGallery={props.onOpenGallery}
+              onEdit={props.onEdit}
+              onOpenPdfDialog={props.onOpenPdfDialog}
+              onPreviewPdf={props.onPreviewPdf}
+              onRemove={props.onRemove}
+            />
+          ))
+        ) : (
+          <div className="empty-state">
+            <h3>Aramaya uygun kayit bulunamadi.</h3>
+            <p>Filtreyi temizleyip tekrar deneyebilir veya yeni portfoy ekleyebilirsiniz.</p>
+          </div>
+        )}
+      </div>
+    </section>
+  );
+}
