@@ -1,3 +1,5 @@
+import { memo } from "react";
+
 import type { PdfRequest } from "../documents/pdf-request";
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
 import type { ListingCardActions } from "./listing-card";
@@ -21,8 +23,11 @@ interface PortfolioListPanelProps extends ListingCardActions {
 const saleList: PdfRequest = { kind: "status", status: "Satilik" };
 const rentList: PdfRequest = { kind: "status", status: "Kiralik" };
 
-/** The records tab's right column: tools, search and the cards of the records that match. */
-export function PortfolioListPanel(props: PortfolioListPanelProps) {
+/**
+ * The records tab's right column: tools, search and the cards of the records that match. Memoised
+ * with its cards, so typing in the record form beside it does not walk a large list.
+ */
+export const PortfolioListPanel = memo(function PortfolioListPanel(props: PortfolioListPanelProps) {
   const { records, loading, selectionMode, selectedIds } = props;
   const saleDisabled = loading || !props.hasSaleRecords;
   const rentDisabled = loading || !props.hasRentRecords;
@@ -130,4 +135,4 @@ export function PortfolioListPanel(props: PortfolioListPanelProps) {
       </div>
     </section>
   );
-}
+});
