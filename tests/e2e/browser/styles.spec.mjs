@@ -118,6 +118,11 @@ async function boxOf(locator) {
   return box;
 }
 
+/** Layout lengths are multiples of 1/64 px; half a pixel tells a real difference from rounding. */
+function assertNear(actual, expected, message) {
+  assert.ok(Math.abs(actual - expected) < 0.5, `${message}: ${actual} is not ${expected}`);
+}
+
 function columnCount(templateColumns) {
   return templateColumns.trim().split(/\s+/).length;
 }
@@ -134,17 +139,17 @@ test("records tab: the list sits beside the 420 px form column above 1120 px and
 
   let formBox = await boxOf(form);
   let listBox = await boxOf(list);
-  assert.equal(formBox.width, 420);
-  assert.equal(listBox.y, formBox.y, "both columns start on the same line");
-  assert.equal(listBox.x, formBox.x + 420 + 24, "the list follows the form after the 24 px gap");
+  assertNear(formBox.width, 420, "form column width");
+  assertNear(listBox.y, formBox.y, "both columns start on the same line");
+  assertNear(listBox.x, formBox.x + 420 + 24, "the list follows the form after the 24 px gap");
 
   await page.setViewportSize({ width: 1120, height: 940 });
   formBox = await boxOf(form);
   listBox = await boxOf(list);
-  assert.equal(listBox.x, formBox.x);
-  assert.equal(listBox.width, formBox.width, "both columns take the whole width");
+  assertNear(listBox.x, formBox.x, "the list starts at the form's left edge");
+  assertNear(listBox.width, formBox.width, "both columns take the whole width");
   assert.ok(formBox.width > 420);
-  assert.equal(listBox.y, formBox.y + formBox.height + 24, "the list goes below the form");
+  assertNear(listBox.y, formBox.y + formBox.height + 24, "the list goes below the form");
   const cardColumns = await page
     .locator(".listing-grid")
     .evaluate((grid) => getComputedStyle(grid).gridTemplateColumns);
@@ -161,13 +166,13 @@ test("settings tab: the import panel goes below the settings panel at 1120 px", 
 
   let settingsBox = await boxOf(settings);
   let importBox = await boxOf(importer);
-  assert.equal(importBox.y, settingsBox.y);
+  assertNear(importBox.y, settingsBox.y, "both panels start on the same line");
   assert.ok(importBox.x >= settingsBox.x + settingsBox.width + 24);
 
   await page.setViewportSize({ width: 1120, height: 940 });
   settingsBox = await boxOf(settings);
   importBox = await boxOf(importer);
-  assert.equal(importBox.x, settingsBox.x);
+  assertNear(importBox.x, settingsBox.x, "the import panel starts at the left edge");
   assert.ok(importBox.y >= settingsBox.y + settingsBox.height + 24);
 });
 
@@ -199,8 +204,8 @@ test("toolbar and form rows: one row at 721 px, stacked at 720 px", async ({ pag
   const toolbarBox = await boxOf(toolbar);
   const narrow = await Promise.all(parts.map(boxOf));
   for (let n = 0; n < narrow.length; n += 1) {
-    assert.equal(narrow[n].x, toolbarBox.x, "each part starts at the toolbar's left edge");
-    assert.equal(narrow[n].width, toolbarBox.width, "and stretches across it");
+    assertNear(narrow[n].x, toolbarBox.x, "each part starts at the toolbar's left edge");
+    assertNear(narrow[n].width, toolbarBox.width, "and stretches across it");
     if (n > 0) assert.ok(narrow[n].y >= narrow[n - 1].y + narrow[n - 1].height, "parts stack");
   }
   assert.equal((await styleOf(parts[2], ["border-top-left-radius"]))["border-top-left-radius"], "22px");
