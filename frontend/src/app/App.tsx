@@ -1,6 +1,10 @@
-import { signOut } from "../account/user-account";
+import { AccessScreen } from "../account/access-screen";
+import { useAccessGate } from "../account/use-access-gate";
 import { useRecordForm } from "../form/use-record-form";
 import { usePortfolio } from "../portfolio/use-portfolio";
+import { useOwnerDirectory } from "../owners/use-owner-directory";
+import { SupportDialog } from "../settings/support-dialog";
+import { useCompanySettings } from "../settings/use-company-settings";
 import { MainDialogs } from "./main-dialogs";
 import { MainToolbar } from "./main-toolbar";
 import { RecordsPage } from "./records-page";
@@ -11,12 +15,29 @@ import { useAppState } from "./use-app-state";
 /** The stateful root: it composes the area hooks and panels and holds no rules of its own. */
 export function App() {
   const state = useAppState();
-  useAppEffects(state);
+  const settings = useCompanySettings(state);
+  useAppEffects(state, { onSettingsSaved: settings.reportSettingsSaved });
+  const access = useAccessGate(state);
+  const owners = useOwnerDirectory(state);
   const recordForm = useRecordForm(state);
   const portfolio = usePortfolio(state, recordForm);
 
   if (!state.sessionEmail) {
-    return <div className="app-shell access-shell" />;
+    return (
+      <div className="app-shell access-shell">
+        <AccessScreen
+          mode={access.mode}
+          accountEmail={state.account?.email ?? ""}
+          values={access.values}
+          accessError={state.accessError}
+          onFieldChange={access.updateField}
+          onSubmit={access.submit}
+          onOpenSupport={settings.openSupport}
+          onToggleReset={access.toggleResetMode}
+        />
+        {state.supportOpen && <SupportDialog onClose={settings.closeSupport} />}
+      </div>
+    );
   }
 
   return (
@@ -27,18 +48,14 @@ export function App() {
         sessionEmail={state.sessionEmail}
         onSelectTab={state.setActiveTab}
         onOpenSupport={() => state.setSupportOpen(true)}
-        onSignOut={() => {
-          signOut();
-          state.setSessionEmail("");
-          state.setActiveTab("records");
-        }}
+        onSignOut={access.signOut}
       />
       {state.activeTab === "records" ? (
         <RecordsPage state={state} recordForm={recordForm} portfolio={portfolio} />
       ) : (
-        <SettingsPage state={state} />
+        <SettingsPage state={state} settings={settings} owners={owners} />
       )}
-      <MainDialogs state={state} portfolio={portfolio} />
+      <MainDialogs state={state} settings={settings} owners={owners} portfolio={portfolio} />
     </div>
   );
 }

@@ -1,9 +1,16 @@
+import { OwnerDirectoryDialog } from "../owners/owner-directory-dialog";
+import type { OwnerDirectoryHandlers } from "../owners/use-owner-directory";
 import { GalleryDialog } from "../portfolio/gallery-dialog";
 import type { Portfolio } from "../portfolio/use-portfolio";
+import { QrSettingsDialog } from "../settings/qr-settings-dialog";
+import { SupportDialog } from "../settings/support-dialog";
+import type { CompanySettingsHandlers } from "../settings/use-company-settings";
 import type { AppState } from "./use-app-state";
 
 interface MainDialogsProps {
   state: AppState;
+  settings: CompanySettingsHandlers;
+  owners: OwnerDirectoryHandlers;
   portfolio: Portfolio;
 }
 
@@ -11,9 +18,29 @@ interface MainDialogsProps {
  * The main screen's dialogs in their drawing order (support, owner directory, QR links, customer
  * details, brochure preview, gallery), so a later one lies above an earlier one.
  */
-export function MainDialogs({ state, portfolio }: MainDialogsProps) {
+export function MainDialogs({ state, settings, owners, portfolio }: MainDialogsProps) {
   return (
     <>
+      {state.supportOpen && <SupportDialog onClose={settings.closeSupport} />}
+      {state.ownersOpen && (
+        <OwnerDirectoryDialog
+          entries={owners.entries}
+          formOpen={state.ownerFormOpen}
+          draft={state.ownerDraft}
+          onDraftChange={owners.updateDraft}
+          onToggleForm={owners.toggleForm}
+          onCancelDraft={owners.cancelDraft}
+          onSave={owners.addManualOwner}
+          onClose={owners.close}
+        />
+      )}
+      {state.qrSettingsOpen && (
+        <QrSettingsDialog
+          settings={state.companySettings}
+          onFieldChange={settings.setField}
+          onClose={settings.closeQrSettings}
+        />
+      )}
       {portfolio.galleryRecord && portfolio.galleryImage !== null && (
         <GalleryDialog
           record={portfolio.galleryRecord}

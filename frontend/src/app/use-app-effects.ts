@@ -6,14 +6,22 @@ import { persistApiSession } from "../workspace/api-session";
 import { loadRecordsOnStart } from "./load-records-on-start";
 import type { AppState } from "./use-app-state";
 
+/** What the effects report back to the screens. */
+export interface EffectReports {
+  /** Told after each settings write whether web storage kept it; must keep its identity. */
+  onSettingsSaved?: (kept: boolean) => void;
+}
+
 /** The root component's effects, in their fixed order. */
-export function useAppEffects(state: AppState): void {
+export function useAppEffects(state: AppState, reports: EffectReports = {}): void {
   const { companySettings, manualOwners, apiSession, recordList } = state;
+  const { onSettingsSaved } = reports;
   const { setRecordList, setNotice, setLoading, setSelectedIds } = state;
 
   useEffect(() => {
-    saveSettings(companySettings);
-  }, [companySettings]);
+    const kept = saveSettings(companySettings);
+    onSettingsSaved?.(kept);
+  }, [companySettings, onSettingsSaved]);
 
   useEffect(() => {
     saveManualOwners(manualOwners);

@@ -10,6 +10,7 @@ export interface ManualOwner {
 
 export const manualOwnersKey = "vitrova-manual-owners";
 
+/** A new empty entry: fresh random UUID, empty texts, the current time as `createdAt`. */
 export function newManualOwner(): ManualOwner {
   return {
     id: crypto.randomUUID(),
@@ -21,10 +22,54 @@ export function newManualOwner(): ManualOwner {
   };
 }
 
-export function loadManualOwners(): ManualOwner[] {
-  return [];
+function text(value: unknown): string {
+  return typeof value === "string" ? value : "";
 }
 
+/**
+ * Turns one stored item into an owner: texts as stored, anything else in a text field empty. Items
+ * that are not objects never come from this application and are left out.
+ */
+function ownerFromStored(item: unknown): ManualOwner | null {
+  if (typeof item !== "object" || item === null || Array.isArray(item)) return null;
+  const stored = item as Record<string, unknown>;
+  return {
+    id: text(stored.id) || crypto.randomUUID(),
+    ownerName: text(stored.ownerName),
+    ownerPhone: text(stored.ownerPhone),
+    ownerEmail: text(stored.ownerEmail),
+    ownerNote: text(stored.ownerNote),
+    createdAt: text(stored.createdAt),
+  };
+}
+
+/**
+ * The stored owners, newest first, in their stored order. No web storage, nothing stored, text that
+ * is not JSON, or a value that is not an array: the empty list.
+ */
+export function loadManualOwners(): ManualOwner[] {
+  let raw: string | null;
+  try {
+    raw = localStorage.getItem(manualOwnersKey);
+  } catch {
+    return [];
+  }
+  if (raw === null) return [];
+  let stored: unknown;
+  try {
+    stored = JSON.parse(raw);
+  } catch {
+    return [];
+  }
+  if (!Array.isArray(stored)) return [];
+  return stored.map(ownerFromStored).filter((owner) => owner !== null);
+}
+
+/** Writes the list as compact JSON; when web storage refuses, the list in memory stays in force. */
 export function saveManualOwners(owners: ManualOwner[]): void {
-  localStorage.setItem(manualOwnersKey, JSON.stringify(owners));
+  try {
+    localStorage.setItem(manualOwnersKey, JSON.stringify(owners));
+  } catch (error) {
+    console.error("Mulk sahipleri kaydedilemedi:", error);
+  }
 }

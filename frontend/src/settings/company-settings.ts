@@ -1,3 +1,5 @@
+import { defaultKiralikQrUrl, defaultRecordQrUrl, defaultSatilikQrUrl } from "./build-settings";
+
 /** Who documents come from and where their QR codes point; one object per installation. */
 export interface CompanySettings {
   companyName: string;
@@ -10,10 +12,35 @@ export interface CompanySettings {
   recordQrUrl: string;
   satilikQrUrl: string;
   kiralikQrUrl: string;
+  /** Keys a stored object brought along: kept and written back unchanged. */
   [extra: string]: unknown;
 }
 
+/** The ten keys of the settings, in their order; the form and the QR dialog edit them. */
+export const settingsFields = [
+  "companyName",
+  "consultantName",
+  "phone",
+  "email",
+  "logo",
+  "brandColor",
+  "pdfTheme",
+  "recordQrUrl",
+  "satilikQrUrl",
+  "kiralikQrUrl",
+] as const;
+
+export type SettingsField = (typeof settingsFields)[number];
+
 export const settingsKey = "vitrova-settings";
+
+/** Brochure themes: the stored value and the form's label, in the form's order. */
+export const pdfThemes = [
+  { value: "corporate", label: "Kurumsal" },
+  { value: "luxury", label: "Luks" },
+  { value: "minimal", label: "Minimal" },
+  { value: "quick", label: "Hizli teklif" },
+] as const;
 
 export function defaultSettings(): CompanySettings {
   return {
@@ -24,16 +51,56 @@ export function defaultSettings(): CompanySettings {
     logo: "",
     brandColor: "#1c2632",
     pdfTheme: "corporate",
-    recordQrUrl: "",
-    satilikQrUrl: "",
-    kiralikQrUrl: "",
+    recordQrUrl: defaultRecordQrUrl,
+    satilikQrUrl: defaultSatilikQrUrl,
+    kiralikQrUrl: defaultKiralikQrUrl,
   };
 }
 
+/**
+ * The settings to start with: the defaults overlaid with every key of the stored object (stored
+ * texts win, even empty ones; further keys are carried along after the ten). Nothing stored, text
+ * that is not JSON, or a JSON value that is not an object: the defaults. One of the ten keys holding
+ * something other than text keeps its default, so every reader can rely on text.
+ */
 export function loadSettings(): CompanySettings {
-  return defaultSettings();
+  let raw: string | null;
+  try {
+    raw = localStorage.getItem(settingsKey);
+  } catch {
+    return defaultSettings();
+  }
+  if (raw === null) return defaultSettings();
+  let stored: unknown;
+  try {
+    stored = JSON.parse(raw);
+  } catch {
+    return defaultSettings();
+  }
+  if (typeof stored !== "object" || stored === null || Array.isArray(stored)) {
+    return defaultSettings();
+  }
+  const settings: CompanySettings = {
+    ...defaultSettings(),
+    ...(stored as Record<string, unknown>),
+  };
+  const defaults = defaultSettings();
+  for (const field of settingsFields) {
+    if (typeof settings[field] !== "string") settings[field] = defaults[field];
+  }
+  return settings;
 }
 
-export function saveSettings(settings: CompanySettings): void {
-  localStorage.setItem(settingsKey, JSON.stringify(settings));
+/**
+ * Writes the whole settings object under its key. False when web storage refuses it (full, or not
+ * there): the caller keeps the settings in memory and says the change was not kept.
+ */
+export function saveSettings(settings: CompanySettings): boolean {
+  try {
+    localStorage.setItem(settingsKey, JSON.stringify(settings));
+    return true;
+  } catch (error) {
+    console.error("Ayarlar kaydedilemedi:", error);
+    return false;
+  }
 }

@@ -1,0 +1,24 @@
+import { DialogFrame } from "../ui/dialog-frame";
+import { supportEmail } from "./build-settings";
+
+interface SupportDialogProps {
+  onClose: () => void;
+}
+
+/** Technical support's address with a "mailto:" link; shown over the access screen or the main screen. */
+export function SupportDialog({ onClose }: SupportDialogProps) {
+  return (
+    <DialogFrame
+      frameClass="pdf-customer-modal"
+      contentClass="pdf-customer-content support-modal-content"
+      onClose={onClose}
+    >
+      <h3>Destek</h3>
+      <p>Teknik destek icin asagidaki e-posta adresini kullanabilirsin.</p>
+      <div className="notice-card support-mail-card">
+        <strong>{supportEmail}</strong>
+        <a href={`mailto:${supportEmail}`}>E-posta gonder</a>
+      </div>
+    </DialogFrame>
+  );
+}
