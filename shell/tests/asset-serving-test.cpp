@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "core/percent-decoding.h"
 #include <string>
 
 namespace vitrova::assets {
@@ -99,12 +101,12 @@ TEST(Serving, UnknownExtensionsArePlainBytes) {
 }
 
 TEST(PercentDecoding, DecodesEscapesAndKeepsBrokenOnes) {
-    EXPECT_EQ(percent_decode("a%20b"), "a b");
-    EXPECT_EQ(percent_decode("%c3%BC"), "\xc3\xbc");
-    EXPECT_EQ(percent_decode("100%"), "100%");
-    EXPECT_EQ(percent_decode("%2"), "%2");
-    EXPECT_EQ(percent_decode("%zz%41"), "%zzA");
-    EXPECT_EQ(percent_decode("%252F"), "%2F");  // decoded once, not twice
+    EXPECT_EQ(core::percent_decode("a%20b"), "a b");
+    EXPECT_EQ(core::percent_decode("%c3%BC"), "\xc3\xbc");
+    EXPECT_EQ(core::percent_decode("100%"), "100%");
+    EXPECT_EQ(core::percent_decode("%2"), "%2");
+    EXPECT_EQ(core::percent_decode("%zz%41"), "%zzA");
+    EXPECT_EQ(core::percent_decode("%252F"), "%2F");  // decoded once, not twice
 }
 
 }  // namespace

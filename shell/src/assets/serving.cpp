@@ -2,18 +2,13 @@
 
 #include <array>
 
+#include "core/percent-decoding.h"
+
 namespace vitrova::assets {
 
 namespace {
 
 constexpr std::string_view k_entry_page = "index.html";
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // A leading "/" and the path's components joined by "/": empty and "."
 // components disappear, so "a//b/./c" names "/a/b/c".
@@ -33,24 +28,6 @@ std::string to_table_path(std::string_view path) {
 }
 
 }  // namespace
-
-std::string percent_decode(std::string_view text) {
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hex_value(text[i + 1]);
-            const int low = hex_value(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                decoded += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        decoded += text[i];
-    }
-    return decoded;
-}
 
 std::string_view content_type_for(std::string_view name) {
     struct Known {
@@ -72,7 +49,7 @@ std::string_view content_type_for(std::string_view name) {
 std::optional<ServedFile> serve(std::string_view request_path, const FileLookup& lookup) {
     // 1. One trailing "/" goes, then the rest is percent-decoded.
     if (request_path.ends_with('/')) request_path.remove_suffix(1);
-    std::string path = percent_decode(request_path);
+    std::string path = core::percent_decode(request_path);
 
     // 2. Nothing left means the entry page; otherwise the leading "/" goes.
     if (path.empty()) {

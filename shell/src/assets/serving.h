@@ -28,7 +28,4 @@ struct ServedFile {
 // The content type by the name's extension; unknown ones are plain bytes.
 [[nodiscard]] std::string_view content_type_for(std::string_view name);
 
-// Decodes %XX escapes; a "%" not followed by two hex digits stays as it is.
-[[nodiscard]] std::string percent_decode(std::string_view text);
-
 }  // namespace vitrova::assets

@@ -40,7 +40,10 @@ void WorkerPool::work(const std::stop_token& stop) {
             task = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        task();  // tasks catch their own failures: the dispatcher and the bridges wrap them
+        try {
+            task();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): the task's call answers as the task is destroyed
+        }
     }
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+// Runs one piece of work on a new thread with a stack of the given size and
+// waits for it to end.
+
+#include <cstddef>
+#include <functional>
+
+#include "core/result.h"
+
+namespace vitrova::app {
+
+inline constexpr std::size_t k_context_stack_bytes = 8U * 1024U * 1024U;  // 8 MiB
+
+// Fails only when the thread cannot be created; `work` must not throw.
+[[nodiscard]] core::Result<void> run_on_new_thread(std::size_t stack_bytes, std::function<void()> work);
+
+}  // namespace vitrova::app

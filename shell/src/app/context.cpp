@@ -1,0 +1,34 @@
+#include "app/context.h"
+
+#include <exception>
+
+namespace vitrova::app {
+
+core::Result<std::unique_ptr<const ApplicationContext>> build_context(assets::EmbeddedTable files) {
+    const std::optional<SemanticVersion> version = parse_semantic_version(k_package.version);
+    if (!version) return core::make_error(core::ErrorCode::internal, "the package version is not a semantic version");
+    try {
+        auto authority = std::make_shared<const permissions::RuntimeAuthority>(permissions::build_runtime_authority());
+        return std::make_unique<const ApplicationContext>(ApplicationContext{
+            .identity = k_identity,
+            .main_window = k_main_window,
+            .web_view = k_web_view,
+            .security = k_page_security,
+            .package =
+                PackageInfo{
+                    .name = k_package.name,
+                    .version = *version,
+                    .authors = k_package.authors,
+                    .description = k_package.description,
+                    .package_name = k_package.package_name,
+                },
+            .permissions = std::move(authority),
+            .files = assets::EmbeddedFiles(files),
+            .default_icon = default_window_icon(),
+        });
+    } catch (const std::exception& error) {
+        return core::make_error(core::ErrorCode::internal, error.what());
+    }
+}
+
+}  // namespace vitrova::app

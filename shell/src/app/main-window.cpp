@@ -1,0 +1,163 @@
+#include "app/main-window.h"
+
+#include <string>
+
+#include "app/folders.h"
+#include "app/navigation-rules.h"
+#include "app/page-scripts.h"
+
+namespace vitrova::app {
+
+namespace {
+
+gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation) {
+    const std::string data = web_view_data_folder().string();
+    const std::string cache = web_view_cache_folder().string();
+    // Cookies and web storage are kept on disk, so they survive from run to run.
+    const gtk::ObjectPtr<WebKitWebsiteDataManager> manager = gtk::adopt(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
+        WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(),
+        nullptr)));
+    gtk::ObjectPtr<WebKitWebContext> context =
+        gtk::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    if (automation) webkit_web_context_set_automation_allowed(context.get(), TRUE);
+    return context;
+}
+
+void add_page_script(WebKitUserContentManager* content, std::string_view source) {
+    const std::string text(source);
+    WebKitUserScript* script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+void configure_settings(WebKitWebView* view, const WebViewConfiguration& configuration) {
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    webkit_settings_set_enable_javascript(settings, configuration.script_enabled ? TRUE : FALSE);
+    webkit_settings_set_enable_developer_extras(settings, configuration.developer_tools ? TRUE : FALSE);
+    // configuration.zoom_by_keyboard_and_wheel needs nothing: WebKitGTK zooms on neither by itself
+    // (Ctrl with the wheel or with plus and minus reach the page as ordinary events).
+    // With the developer tools (debug builds) the page's console also goes to standard output,
+    // the only place it can be read under a test display.
+    g_object_set(settings, "enable-write-console-messages-to-stdout", configuration.developer_tools ? TRUE : FALSE,
+                 nullptr);
+}
+
+void set_default_icon(const IconPixels& pixels) {
+    const gtk::BytesPtr bytes(g_bytes_new_static(pixels.data(), pixels.size()));
+    const gtk::ObjectPtr<GdkPixbuf> icon = gtk::adopt(gdk_pixbuf_new_from_bytes(
+        bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, k_icon_side, k_icon_side, k_icon_side * 4));
+    gtk_window_set_default_icon(icon.get());
+}
+
+void open_with_desktop(const char* uri) {
+    // The desktop's default handler (the mail program); a missing handler is no failure of ours.
+    g_app_info_launch_default_for_uri_async(uri, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& options) {
+    const WindowConfiguration& configuration = options.context.main_window;
+    std::unique_ptr<MainWindow> self(new MainWindow());
+
+    set_default_icon(options.context.default_icon);
+
+    self->m_web_context = create_web_context(options.automation);
+    if (!self->m_web_context) return core::make_error(core::ErrorCode::window, "the web context cannot be created");
+    options.scheme_handler.register_on(self->m_web_context.get());
+
+    const gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
+    add_page_script(content.get(), call_layer_script());
+    add_page_script(content.get(), dialog_start_script());
+
+    self->m_web_view = gtk::retain(WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", self->m_web_context.get(), "user-content-manager", content.get(),
+        "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr)));
+    if (!self->m_web_view) return core::make_error(core::ErrorCode::window, "the web view cannot be created");
+    configure_settings(self->m_web_view.get(), options.context.web_view);
+    options.scheme_handler.set_main_view(self->m_web_view.get());
+
+    self->m_window = gtk::TopLevelPtr(GTK_WIDGET(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
+    if (!self->m_window) return core::make_error(core::ErrorCode::window, "the window cannot be created");
+    GtkWindow* window = self->window();
+    const std::string title(configuration.title);
+    gtk_window_set_title(window, title.c_str());
+    gtk_window_set_default_size(window, configuration.size.width, configuration.size.height);
+    GdkGeometry minimum{};
+    minimum.min_width = configuration.minimum_size.width;
+    minimum.min_height = configuration.minimum_size.height;
+    gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+    gtk_window_set_position(window, configuration.centred ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
+    gtk_window_set_resizable(window, configuration.resizable ? TRUE : FALSE);
+    gtk_window_set_decorated(window, configuration.decorated ? TRUE : FALSE);
+    gtk_window_set_accept_focus(window, configuration.focused_at_start ? TRUE : FALSE);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(self->m_web_view.get()));
+
+    MainWindow* raw = self.get();
+    self->m_signals.emplace_back(self->m_web_view.get(), "decide-policy", G_CALLBACK(&MainWindow::on_decide_policy), raw);
+    self->m_signals.emplace_back(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
+    // The web view asks to be closed when a WebDriver session closes its window: that closes the window.
+    self->m_signals.emplace_back(self->m_web_view.get(), "close",
+                                 G_CALLBACK(+[](WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }),
+                                 window);
+    if (options.automation) {
+        self->m_signals.emplace_back(self->m_web_context.get(), "automation-started",
+                                     G_CALLBACK(&MainWindow::on_automation_started), raw);
+    }
+
+    const std::string start = std::string(k_origin) + "/" + std::string(configuration.start_page);
+    webkit_web_view_load_uri(self->m_web_view.get(), start.c_str());
+    if (configuration.visible_at_start) gtk_widget_show_all(GTK_WIDGET(window));
+    if (configuration.focused_at_start) gtk_widget_grab_focus(GTK_WIDGET(self->m_web_view.get()));
+    return self;
+}
+
+MainWindow::~MainWindow() {
+    m_signals.clear();  // the window's destroy handler would end a loop that has ended already
+}
+
+gboolean MainWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer /*self*/) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response_decision));
+        if (allow_response(uri != nullptr ? uri : "",
+                           webkit_response_policy_decision_is_main_frame_main_resource(response_decision) != FALSE)) {
+            return FALSE;  // WebKit's own handling
+        }
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const NavigationVerdict verdict = uri == nullptr ? NavigationVerdict::ignore : decide_navigation(uri);
+    if (verdict == NavigationVerdict::open_with_desktop) open_with_desktop(uri);
+    // A new window is never opened, not even for the own origin.
+    const bool navigate = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+                          (verdict == NavigationVerdict::allow || verdict == NavigationVerdict::allow_in_frame);
+    if (navigate) {
+        webkit_policy_decision_use(decision);
+    } else {
+        webkit_policy_decision_ignore(decision);
+    }
+    return TRUE;
+}
+
+void MainWindow::on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session, gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, std::string(k_identity.product_name).c_str());
+    webkit_application_info_set_version(info, 1, 0, 0);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    window->m_signals.emplace_back(session, "create-web-view", G_CALLBACK(&MainWindow::on_create_web_view), self);
+}
+
+WebKitWebView* MainWindow::on_create_web_view(WebKitAutomationSession* /*session*/, gpointer self) {
+    return static_cast<MainWindow*>(self)->web_view();
+}
+
+}  // namespace vitrova::app

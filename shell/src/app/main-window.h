@@ -1,0 +1,54 @@
+#pragma once
+
+// Window "main" and its web view: sizes and title from the configuration,
+// persistent web storage, the page scripts at document start, the
+// navigation rules.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/context.h"
+#include "app/scheme-handler.h"
+#include "core/result.h"
+#include "gtk/object-ptr.h"
+#include "gtk/signal-connection.h"
+#include "gtk/top-level.h"
+
+namespace vitrova::app {
+
+class MainWindow {
+public:
+    struct Options {
+        const ApplicationContext& context;
+        SchemeHandler& scheme_handler;
+        bool automation;  // started by WebKitWebDriver: the driver's sessions get this window
+    };
+
+    // Creates the window, its web context and web view, and starts loading the start page.
+    [[nodiscard]] static core::Result<std::unique_ptr<MainWindow>> create(const Options& options);
+
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow();
+
+    [[nodiscard]] GtkWindow* window() const noexcept { return GTK_WINDOW(m_window.get()); }
+    [[nodiscard]] WebKitWebView* web_view() const noexcept { return m_web_view.get(); }
+
+private:
+    MainWindow() = default;
+
+    static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self);
+    static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
+    static WebKitWebView* on_create_web_view(WebKitAutomationSession* session, gpointer self);
+
+    gtk::ObjectPtr<WebKitWebContext> m_web_context;
+    gtk::TopLevelPtr m_window;
+    gtk::ObjectPtr<WebKitWebView> m_web_view;
+    std::vector<gtk::SignalConnection> m_signals;
+};
+
+}  // namespace vitrova::app

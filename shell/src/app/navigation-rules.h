@@ -1,0 +1,56 @@
+#pragma once
+
+// Where the page may go. The main frame never leaves the application's own
+// origin; a "mailto:" link goes to the desktop's mail handler; anything else
+// is ignored. Frames inside the page may also show what the page made itself
+// (its blob: URLs, data: and empty documents), such as a document preview.
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/configuration.h"
+
+namespace vitrova::app {
+
+enum class NavigationVerdict : std::uint8_t {
+    allow,
+    allow_in_frame,  // allowed unless it is the main frame's document, which the response check refuses
+    open_with_desktop,
+    ignore,
+};
+
+[[nodiscard]] constexpr bool is_own_origin_uri(std::string_view uri) noexcept {
+    // "vitrova://localhost" followed by the path, or nothing at all.
+    if (!uri.starts_with(k_origin)) return false;
+    const std::string_view rest = uri.substr(k_origin.size());
+    return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
+}
+
+[[nodiscard]] constexpr bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) noexcept {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// WebKit asks before every navigation, of the main frame and of frames alike,
+// without saying which.
+[[nodiscard]] constexpr NavigationVerdict decide_navigation(std::string_view uri) noexcept {
+    if (is_own_origin_uri(uri)) return NavigationVerdict::allow;
+    if (starts_with_ignoring_case(uri, "mailto:")) return NavigationVerdict::open_with_desktop;
+    if (uri.starts_with("blob:") && is_own_origin_uri(uri.substr(5))) return NavigationVerdict::allow_in_frame;
+    if (starts_with_ignoring_case(uri, "data:") || uri == "about:blank" || uri == "about:srcdoc") {
+        return NavigationVerdict::allow_in_frame;
+    }
+    return NavigationVerdict::ignore;
+}
+
+// Asked again when a response arrives, which does say whether it is the main frame's document.
+[[nodiscard]] constexpr bool allow_response(std::string_view uri, bool main_frame_document) noexcept {
+    return !main_frame_document || is_own_origin_uri(uri);
+}
+
+}  // namespace vitrova::app

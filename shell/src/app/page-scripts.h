@@ -1,0 +1,17 @@
+#pragma once
+
+// Scripts that run in the page's main frame at document start, before any
+// script of the page itself.
+
+#include <string_view>
+
+namespace vitrova::app {
+
+// window.__VITROVA_SHELL__ (read-only, true) and window.__VITROVA_IPC__.invoke.
+[[nodiscard]] std::string_view call_layer_script() noexcept;
+
+// The page's alert and confirm, sent as dialog bridge calls (which the
+// permission set refuses, so nothing is shown).
+[[nodiscard]] std::string_view dialog_start_script() noexcept;
+
+}  // namespace vitrova::app

@@ -1,0 +1,174 @@
+#include "app/scheme-handler.h"
+
+#include <libsoup/soup.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/configuration.h"
+#include "app/navigation-rules.h"
+#include "assets/serving.h"
+#include "core/percent-decoding.h"
+#include "gtk/main-thread.h"
+#include "gtk/object-ptr.h"
+
+namespace vitrova::app {
+
+namespace {
+
+using gtk::ObjectPtr;
+
+void release_vector(gpointer data) { std::unique_ptr<std::vector<std::uint8_t>>(static_cast<std::vector<std::uint8_t>*>(data)).reset(); }
+
+// Finishes the request with a body that the response's stream owns.
+void finish(WebKitURISchemeRequest* request, guint status, const std::string& content_type,
+            std::vector<std::uint8_t> body) {
+    auto owned = std::make_unique<std::vector<std::uint8_t>>(std::move(body));
+    const std::size_t size = owned->size();
+    const void* data = owned->data();
+    gtk::BytesPtr bytes(g_bytes_new_with_free_func(data, size, &release_vector, owned.release()));
+    const ObjectPtr<GInputStream> stream = gtk::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+    const ObjectPtr<WebKitURISchemeResponse> response =
+        gtk::adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+    webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
+    webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+std::vector<std::uint8_t> text_bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+guint status_for(core::ErrorCode code) {
+    switch (code) {
+        case core::ErrorCode::invalid_argument: return 400;
+        case core::ErrorCode::not_allowed:
+        case core::ErrorCode::forbidden_path: return 403;
+        case core::ErrorCode::not_found: return 404;
+        default: return 500;
+    }
+}
+
+// Runs on the main thread: the answer becomes the response to the page's fetch.
+void answer_request(WebKitURISchemeRequest* request, const ipc::Answer& answer) {
+    if (answer.ok()) {
+        std::string json;
+        try {
+            json = answer.value().dump();
+        } catch (const nlohmann::json::exception& error) {  // a text that is not UTF-8
+            finish(request, 500, "text/plain; charset=utf-8", text_bytes(error.what()));
+            return;
+        }
+        finish(request, 200, "application/json", text_bytes(json));
+    } else {
+        finish(request, status_for(answer.error().code), "text/plain; charset=utf-8",
+               text_bytes(answer.error().message));
+    }
+}
+
+std::vector<std::byte> read_body(WebKitURISchemeRequest* request) {
+    std::vector<std::byte> body;
+    const ObjectPtr<GInputStream> stream = gtk::adopt(webkit_uri_scheme_request_get_http_body(request));
+    if (!stream) return body;
+    // The body is held in memory by WebKit already; reading it here does not wait on anything.
+    std::byte chunk[64 * 1024];
+    for (;;) {
+        const gssize read = g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, nullptr);
+        if (read <= 0) break;
+        body.insert(body.end(), chunk, chunk + read);
+    }
+    return body;
+}
+
+std::map<std::string, std::string, std::less<>> read_headers(WebKitURISchemeRequest* request) {
+    std::map<std::string, std::string, std::less<>> headers;
+    SoupMessageHeaders* soup_headers = webkit_uri_scheme_request_get_http_headers(request);
+    if (soup_headers == nullptr) return headers;
+    soup_message_headers_foreach(
+        soup_headers,
+        [](const char* name, const char* value, gpointer data) {
+            std::string key(name);
+            std::transform(key.begin(), key.end(), key.begin(),
+                           [](unsigned char c) { return static_cast<char>(g_ascii_tolower(static_cast<char>(c))); });
+            static_cast<std::map<std::string, std::string, std::less<>>*>(data)->insert_or_assign(std::move(key), value);
+        },
+        &headers);
+    return headers;
+}
+
+}  // namespace
+
+void SchemeHandler::register_on(WebKitWebContext* context) {
+    const std::string scheme(k_scheme);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), &SchemeHandler::on_request, this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+    // Not registered as "local": WebKitGTK then treats the page's own CORS-mode requests (the entry
+    // page's module script and style sheet) as cross-origin and refuses them.
+}
+
+void SchemeHandler::on_request(WebKitURISchemeRequest* request, gpointer self) {
+    static_cast<SchemeHandler*>(self)->handle(request);
+}
+
+void SchemeHandler::handle(WebKitURISchemeRequest* request) {
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    if (path == nullptr) path = "";
+    if (method != nullptr && g_str_equal(method, "POST") && std::string_view(path).starts_with(k_call_path)) {
+        route_call(request, path);
+    } else {
+        serve_file(request, path);
+    }
+}
+
+void SchemeHandler::serve_file(WebKitURISchemeRequest* request, const char* path) {
+    const assets::FileLookup lookup = [this](std::string_view table_path) { return m_files.lookup(table_path); };
+    std::optional<assets::ServedFile> served = assets::serve(path, lookup);
+    if (!served) {
+        const gtk::ErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no embedded file for %s (nor index.html)", path));
+        webkit_uri_scheme_request_finish_error(request, error.get());
+        return;
+    }
+    finish(request, 200, served->content_type, std::move(served->bytes));
+}
+
+ipc::CallOrigin SchemeHandler::origin_of(WebKitURISchemeRequest* request) const {
+    ipc::CallOrigin origin;
+    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+    if (view != nullptr && view == m_main_view) {
+        origin.window_label = std::string(k_main_window.label);
+        origin.webview_label = std::string(k_main_window.label);
+    }
+    // The call must go to our own origin, from a page of our own origin; a
+    // page's fetch names its origin in the Origin header.
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    const char* page = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    const char* origin_header = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+    origin.local_origin = uri != nullptr && is_own_origin_uri(uri) && page != nullptr && is_own_origin_uri(page) &&
+                          (origin_header == nullptr || std::string_view(origin_header) == k_origin);
+    return origin;
+}
+
+void SchemeHandler::route_call(WebKitURISchemeRequest* request, const char* path) {
+    ObjectPtr<WebKitURISchemeRequest> held = gtk::retain(request);
+    // A std::function must be copyable, so the request's reference is shared.
+    auto shared = std::make_shared<ObjectPtr<WebKitURISchemeRequest>>(std::move(held));
+    ipc::Call call{
+        .command = core::percent_decode(std::string_view(path).substr(k_call_path.size())),
+        .origin = origin_of(request),
+        .body = read_body(request),
+        .headers = read_headers(request),
+        // The reference moves on into the main-thread work, so that it is
+        // always dropped there, never on the worker that answered.
+        .reply = ipc::Reply([shared](ipc::Answer answer) mutable {
+            gtk::post_to_main([request = std::move(shared), answer = std::move(answer)] {
+                answer_request(request->get(), answer);
+            });
+        }),
+    };
+    m_router.route(std::move(call));
+}
+
+}  // namespace vitrova::app

@@ -1,0 +1,39 @@
+#pragma once
+
+// One open save dialog (the desktop's file chooser, overwrite confirmation
+// on) with the call waiting for it.
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gtk/object-ptr.h"
+#include "gtk/signal-connection.h"
+#include "ipc/bridge-arguments.h"
+
+namespace vitrova::bridges::dialog {
+
+class SaveDialog {
+public:
+    // Called once with the chosen path, or nothing when the user cancels.
+    using Chosen = std::function<void(std::optional<std::string> path)>;
+
+    SaveDialog(GtkWindow* parent, const ipc::SaveDialogArguments& arguments, Chosen chosen);
+    SaveDialog(const SaveDialog&) = delete;
+    SaveDialog& operator=(const SaveDialog&) = delete;
+    ~SaveDialog();
+
+    void show();
+
+private:
+    static void on_response(GtkNativeDialog* dialog, gint response, gpointer self);
+
+    gtk::ObjectPtr<GtkFileChooserNative> m_dialog;
+    gtk::SignalConnection m_response;
+    Chosen m_chosen;
+};
+
+}  // namespace vitrova::bridges::dialog

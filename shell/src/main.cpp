@@ -1,0 +1,116 @@
+// Process entry and start-up: the bridges, the dispatcher, the application
+// context (built on a thread of its own while the main thread waits), window
+// "main", then the event loop until the window closes.
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/bridge-routes.h"
+#include "app/context-thread.h"
+#include "app/context.h"
+#include "app/folders.h"
+#include "app/main-window.h"
+#include "app/permission-check.h"
+#include "app/scheme-handler.h"
+#include "assets/embedded-front-end.h"
+#include "bridges/dialog/dialog-bridge.h"
+#include "bridges/fs/writable-scope.h"
+#include "bridges/sql/sql-bridge.h"
+#include "bridges/window/window-bridge.h"
+#include "ipc/command-table.h"
+#include "ipc/invoke-handler.h"
+#include "ipc/router.h"
+#include "ipc/worker-pool.h"
+
+namespace {
+
+namespace app = vitrova::app;
+namespace ipc = vitrova::ipc;
+namespace bridges = vitrova::bridges;
+
+constexpr int k_startup_failure = 101;
+
+[[noreturn]] void fail_startup(const std::string& line) {
+    std::fprintf(stderr, "vitrova: %s\n", line.c_str());
+    std::exit(k_startup_failure);
+}
+
+// WebKitWebDriver starts the executable with this set; then, and only then,
+// the driver may automate window "main".
+bool started_by_web_driver() { return g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr; }
+
+// The setup hook: nothing to do.
+vitrova::core::Result<void> setup() { return {}; }
+
+int run() {
+    const std::filesystem::path config = app::config_folder();
+
+    // The bridges, in the order sql, dialog, file; then the dispatcher, whose
+    // tasks (and the file writes) run on the worker pool.
+    bridges::sql::SqlBridge sql(config);
+    bridges::fs::WritableScope writable;
+    bridges::dialog::DialogBridge dialog(writable);
+    ipc::WorkerPool pool(std::max(4U, std::thread::hardware_concurrency()));
+    bridges::window::WindowBridge window;
+    const ipc::InvokeHandler commands(ipc::application_commands({.config_dir = config}),
+                                      [&pool](std::function<void()> task) { pool.post(std::move(task)); });
+
+    std::unique_ptr<const app::ApplicationContext> context;
+    std::optional<vitrova::core::Error> context_error;
+    const vitrova::core::Result<void> thread = app::run_on_new_thread(app::k_context_stack_bytes, [&] {
+        auto built = app::build_context(vitrova::assets::embedded_front_end());
+        if (built) {
+            context = std::move(built).value();
+        } else {
+            context_error = std::move(built).error();
+        }
+    });
+    if (!thread) fail_startup(thread.error().message);
+    if (!context) fail_startup("creating the application context failed: " + context_error->message);
+
+    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+        fail_startup("running the application failed: GTK cannot be initialised (no display?)");
+    }
+    g_set_prgname("vitrova");
+    g_set_application_name(std::string(context->identity.product_name).c_str());
+
+    const ipc::Router router(ipc::RouterParts{
+        .trusted_window = std::string(context->main_window.label),
+        .permission_check = app::permission_check(context->permissions),
+        .bridges =
+            {
+                {"sql", app::sql_routes(sql)},
+                {"dialog", [&dialog](std::string_view command, ipc::Call call) { dialog.handle(command, std::move(call)); }},
+                {"fs", app::fs_routes(writable, pool)},
+                {"window", [&window](std::string_view command, ipc::Call call) { window.handle(command, std::move(call)); }},
+            },
+        .invoke_handler = &commands,
+    });
+
+    app::SchemeHandler scheme_handler(context->files, router);
+    auto main_window = app::MainWindow::create(app::MainWindow::Options{
+        .context = *context,
+        .scheme_handler = scheme_handler,
+        .automation = started_by_web_driver(),
+    });
+    if (!main_window) fail_startup("setting up the application failed: " + main_window.error().message);
+    dialog.set_parent(main_window.value()->window());
+    window.add_window(std::string(context->main_window.label), main_window.value()->window());
+
+    if (const vitrova::core::Result<void> done = setup(); !done) {
+        fail_startup("setting up the application failed: " + done.error().message);
+    }
+
+    gtk_main();
+    return 0;
+}
+
+}  // namespace
+
+int main() { return run(); }

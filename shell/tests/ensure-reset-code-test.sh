@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The installation's reset code: written once in the form AAA-AAAAA-0000 with
+# mode 0600 and printed; left alone (and nothing printed) when it exists.
+set -euo pipefail
+script=$1
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+file="$home/com.talvik.vitrova/reset-code"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+first=$(XDG_CONFIG_HOME=$home "$script")
+code=$(cat "$file")
+[[ "$code" =~ ^[A-Z]{3}-[A-Z]{5}-[0-9]{4}$ ]] || fail "code '$code' is not of the form AAA-AAAAA-0000"
+[[ "$first" == *"$code"* ]] || fail "the new code was not printed"
+[[ $(stat -c %a "$file") == 600 ]] || fail "mode is $(stat -c %a "$file"), not 600"
+
+second=$(XDG_CONFIG_HOME=$home "$script")
+[[ -z "$second" ]] || fail "printed '$second' although a code exists"
+[[ $(cat "$file") == "$code" ]] || fail "the existing code was replaced"
+
+: > "$file"
+XDG_CONFIG_HOME=$home "$script" > /dev/null
+[[ $(cat "$file") =~ ^[A-Z]{3}-[A-Z]{5}-[0-9]{4}$ ]] || fail "an empty file was not given a code"
+echo "ok"
