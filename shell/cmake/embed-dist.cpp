@@ -29,13 +29,17 @@ struct Input {
 
 std::vector<std::uint8_t> read_file(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
+    if (!in) {
+        throw std::runtime_error("cannot read " + file.string());
+    }
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& plain) {
     std::size_t size = BrotliEncoderMaxCompressedSize(plain.size());
-    if (size == 0) size = plain.size() + 1024;  // the bound overflowed; cannot happen for our files
+    if (size == 0) {
+        size = plain.size() + 1024;  // the bound overflowed; cannot happen for our files
+    }
     std::vector<std::uint8_t> out(size);
     if (!BrotliEncoderCompress(11, 22, BROTLI_MODE_GENERIC, plain.size(), plain.data(), &size, out.data())) {
         throw std::runtime_error("brotli compression failed");
@@ -70,8 +74,8 @@ void write_literal(std::ostream& out, const std::vector<std::uint8_t>& bytes) {
             ++column;
         } else {
             const char octal[] = {'\\', static_cast<char>('0' + ((byte >> 6) & 7)),
-                                  static_cast<char>('0' + ((byte >> 3) & 7)), static_cast<char>('0' + (byte & 7)),
-                                  '\0'};
+                                  static_cast<char>('0' + ((byte >> 3) & 7)),
+                                  static_cast<char>('0' + (byte & 7)), '\0'};
             out << octal;
             column += 4;
         }
@@ -88,7 +92,9 @@ std::string quoted(const std::string& text) {
 std::vector<Input> collect(const fs::path& dist) {
     std::vector<Input> inputs;
     for (const auto& entry : fs::recursive_directory_iterator(dist)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file()) {
+            continue;
+        }
         std::string table_path = "/" + fs::relative(entry.path(), dist).generic_string();
         inputs.push_back({std::move(table_path), entry.path()});
     }
@@ -99,7 +105,8 @@ std::vector<Input> collect(const fs::path& dist) {
 
 void generate(const fs::path& dist, const fs::path& output) {
     const std::vector<Input> inputs = collect(dist);
-    if (std::none_of(inputs.begin(), inputs.end(), [](const Input& i) { return i.table_path == "/index.html"; })) {
+    if (std::none_of(inputs.begin(), inputs.end(),
+                     [](const Input& i) { return i.table_path == "/index.html"; })) {
         throw std::runtime_error(dist.string() + " holds no index.html: build the front end first");
     }
 
@@ -111,27 +118,32 @@ void generate(const fs::path& dist, const fs::path& output) {
     std::vector<std::string> hashes;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::vector<std::uint8_t> plain = read_file(inputs[i].file);
-        if (inputs[i].table_path.ends_with(".js")) hashes.push_back(script_hash(plain));
+        if (inputs[i].table_path.ends_with(".js")) {
+            hashes.push_back(script_hash(plain));
+        }
         out << "// " << inputs[i].table_path << ": " << plain.size() << " bytes plain\n";
         out << "constexpr char k_file_" << i << "[] =\n    ";
         write_literal(out, compress(plain));
         out << ";\n\n";
     }
 
-    out << "const std::uint8_t* bytes_of(const char* literal) { return reinterpret_cast<const std::uint8_t*>(literal); }\n\n"
+    out << "const std::uint8_t* bytes_of(const char* literal) { return reinterpret_cast<const "
+           "std::uint8_t*>(literal); }\n\n"
         << "}  // namespace\n\n"
         << "EmbeddedTable embedded_front_end() noexcept {\n"
         << "    static const EmbeddedFile files[] = {\n";
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        out << "        {" << quoted(inputs[i].table_path) << ", {bytes_of(k_file_" << i << "), sizeof k_file_" << i
-            << " - 1}},\n";
+        out << "        {" << quoted(inputs[i].table_path) << ", {bytes_of(k_file_" << i
+            << "), sizeof k_file_" << i << " - 1}},\n";
     }
     out << "    };\n";
     if (hashes.empty()) {
         out << "    return EmbeddedTable{.files = files, .script_hashes = {}};\n";
     } else {
         out << "    static constexpr std::string_view hashes[] = {\n";
-        for (const std::string& hash : hashes) out << "        " << quoted(hash) << ",\n";
+        for (const std::string& hash : hashes) {
+            out << "        " << quoted(hash) << ",\n";
+        }
         out << "    };\n    return EmbeddedTable{.files = files, .script_hashes = hashes};\n";
     }
     out << "}\n\n}  // namespace vitrova::assets\n";
@@ -140,7 +152,9 @@ void generate(const fs::path& dist, const fs::path& output) {
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         file << out.str();
-        if (!file.flush()) throw std::runtime_error("cannot write " + temporary.string());
+        if (!file.flush()) {
+            throw std::runtime_error("cannot write " + temporary.string());
+        }
     }
     fs::rename(temporary, output);
 }

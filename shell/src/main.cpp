@@ -43,10 +43,14 @@ constexpr int k_startup_failure = 101;
 
 // WebKitWebDriver starts the executable with this set; then, and only then,
 // the driver may automate window "main".
-bool started_by_web_driver() { return g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr; }
+bool started_by_web_driver() {
+    return g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
+}
 
 // The setup hook: nothing to do.
-vitrova::core::Result<void> setup() { return {}; }
+vitrova::core::Result<void> setup() {
+    return {};
+}
 
 int run() {
     const std::filesystem::path config = app::config_folder();
@@ -71,8 +75,12 @@ int run() {
             context_error = std::move(built).error();
         }
     });
-    if (!thread) fail_startup(thread.error().message);
-    if (!context) fail_startup("creating the application context failed: " + context_error->message);
+    if (!thread) {
+        fail_startup(thread.error().message);
+    }
+    if (!context) {
+        fail_startup("creating the application context failed: " + context_error->message);
+    }
 
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
         fail_startup("running the application failed: GTK cannot be initialised (no display?)");
@@ -86,9 +94,11 @@ int run() {
         .bridges =
             {
                 {"sql", app::sql_routes(sql)},
-                {"dialog", [&dialog](std::string_view command, ipc::Call call) { dialog.handle(command, std::move(call)); }},
+                {"dialog", [&dialog](std::string_view command,
+                                     ipc::Call call) { dialog.handle(command, std::move(call)); }},
                 {"fs", app::fs_routes(writable, pool)},
-                {"window", [&window](std::string_view command, ipc::Call call) { window.handle(command, std::move(call)); }},
+                {"window", [&window](std::string_view command,
+                                     ipc::Call call) { window.handle(command, std::move(call)); }},
             },
         .invoke_handler = &commands,
     });
@@ -99,7 +109,9 @@ int run() {
         .scheme_handler = scheme_handler,
         .automation = started_by_web_driver(),
     });
-    if (!main_window) fail_startup("setting up the application failed: " + main_window.error().message);
+    if (!main_window) {
+        fail_startup("setting up the application failed: " + main_window.error().message);
+    }
     dialog.set_parent(main_window.value()->window());
     window.add_window(std::string(context->main_window.label), main_window.value()->window());
 
@@ -113,4 +125,6 @@ int run() {
 
 }  // namespace
 
-int main() { return run(); }
+int main() {
+    return run();
+}

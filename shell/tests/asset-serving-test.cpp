@@ -1,22 +1,25 @@
-#include "assets/serving.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
-
-#include "core/percent-decoding.h"
 #include <string>
+
+#include "assets/serving.h"
+#include "core/percent-decoding.h"
 
 namespace vitrova::assets {
 namespace {
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 // A file store by table path; an entry with no bytes stands for a stream that fails to decompress.
 FileLookup store(std::map<std::string, std::optional<std::string>, std::less<>> files) {
     return [files = std::move(files)](std::string_view path) -> std::optional<std::vector<std::uint8_t>> {
         const auto found = files.find(path);
-        if (found == files.end() || !found->second) return std::nullopt;
+        if (found == files.end() || !found->second) {
+            return std::nullopt;
+        }
         return bytes(*found->second);
     };
 }
@@ -52,30 +55,29 @@ TEST_P(ServingTable, YieldsTheExpectedFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ServingTable,
-    testing::Values(
-        ServingCase{"/", "/index.html", "text/html"},
-        ServingCase{"", "/index.html", "text/html"},
-        ServingCase{"/index.html", "/index.html", "text/html"},
-        ServingCase{"/index.html/", "/index.html", "text/html"},
-        ServingCase{"/assets/index-C6UuLkZr.js", "/assets/index-C6UuLkZr.js", "text/javascript"},
-        ServingCase{"/assets/index-Vzb433s0.css", "/assets/index-Vzb433s0.css", "text/css"},
-        ServingCase{"/favicon.svg", "/favicon.svg", "image/svg+xml"},
-        ServingCase{"/favicon%2Esvg", "/favicon.svg", "image/svg+xml"},
-        ServingCase{"/assets%2Findex-C6UuLkZr.js", "/assets/index-C6UuLkZr.js", "text/javascript"},
-        ServingCase{"/caf%C3%A9", "/caf\xc3\xa9.html", "text/html"},
-        // The three further tries: name + ".html", name + "/index.html", the entry page.
-        ServingCase{"/about", "/about.html", "text/html"},
-        ServingCase{"/guide", "/guide/index.html", "text/html"},
-        ServingCase{"/guide/", "/guide/index.html", "text/html"},
-        ServingCase{"/records", "/index.html", "text/html"},
-        ServingCase{"/INDEX.HTML", "/index.html", "text/html"},
-        ServingCase{"/About", "/index.html", "text/html"},
-        // A script that is not there gets the entry page, typed as what it is.
-        ServingCase{"/assets/missing.js", "/index.html", "text/html"},
-        // Components are joined again: repeated and "." separators disappear.
-        ServingCase{"//assets//index-Vzb433s0.css", "/assets/index-Vzb433s0.css", "text/css"},
-        ServingCase{"/./favicon.svg", "/favicon.svg", "image/svg+xml"},
-        ServingCase{"/../index.html", "/index.html", "text/html"}));
+    testing::Values(ServingCase{"/", "/index.html", "text/html"}, ServingCase{"", "/index.html", "text/html"},
+                    ServingCase{"/index.html", "/index.html", "text/html"},
+                    ServingCase{"/index.html/", "/index.html", "text/html"},
+                    ServingCase{"/assets/index-C6UuLkZr.js", "/assets/index-C6UuLkZr.js", "text/javascript"},
+                    ServingCase{"/assets/index-Vzb433s0.css", "/assets/index-Vzb433s0.css", "text/css"},
+                    ServingCase{"/favicon.svg", "/favicon.svg", "image/svg+xml"},
+                    ServingCase{"/favicon%2Esvg", "/favicon.svg", "image/svg+xml"},
+                    ServingCase{"/assets%2Findex-C6UuLkZr.js", "/assets/index-C6UuLkZr.js",
+                                "text/javascript"},
+                    ServingCase{"/caf%C3%A9", "/caf\xc3\xa9.html", "text/html"},
+                    // The three further tries: name + ".html", name + "/index.html", the entry page.
+                    ServingCase{"/about", "/about.html", "text/html"},
+                    ServingCase{"/guide", "/guide/index.html", "text/html"},
+                    ServingCase{"/guide/", "/guide/index.html", "text/html"},
+                    ServingCase{"/records", "/index.html", "text/html"},
+                    ServingCase{"/INDEX.HTML", "/index.html", "text/html"},
+                    ServingCase{"/About", "/index.html", "text/html"},
+                    // A script that is not there gets the entry page, typed as what it is.
+                    ServingCase{"/assets/missing.js", "/index.html", "text/html"},
+                    // Components are joined again: repeated and "." separators disappear.
+                    ServingCase{"//assets//index-Vzb433s0.css", "/assets/index-Vzb433s0.css", "text/css"},
+                    ServingCase{"/./favicon.svg", "/favicon.svg", "image/svg+xml"},
+                    ServingCase{"/../index.html", "/index.html", "text/html"}));
 
 TEST(Serving, ServesTheFoundFilesBytes) {
     const std::optional<ServedFile> served = serve("/about", front_end());
@@ -84,7 +86,8 @@ TEST(Serving, ServesTheFoundFilesBytes) {
 }
 
 TEST(Serving, AFileThatFailsToDecompressCountsAsMissing) {
-    const FileLookup lookup = store({{"/index.html", "entry"}, {"/about", std::nullopt}, {"/about.html", "about"}});
+    const FileLookup lookup =
+        store({{"/index.html", "entry"}, {"/about", std::nullopt}, {"/about.html", "about"}});
     const std::optional<ServedFile> served = serve("/about", lookup);
     ASSERT_TRUE(served.has_value());
     EXPECT_EQ(served->table_path, "/about.html");

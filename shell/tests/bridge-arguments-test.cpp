@@ -23,8 +23,8 @@ TEST(BridgeArguments, ReadsTheSqlArguments) {
     ASSERT_TRUE(load.ok());
     EXPECT_EQ(load.value().db, "sqlite:vitrova.db");
 
-    const auto select = parse_sql_statement(
-        call_with("plugin:sql|select", R"({"db":"sqlite:vitrova.db","query":"SELECT ?","values":[1,null,"a"]})"));
+    const auto select = parse_sql_statement(call_with(
+        "plugin:sql|select", R"({"db":"sqlite:vitrova.db","query":"SELECT ?","values":[1,null,"a"]})"));
     ASSERT_TRUE(select.ok());
     EXPECT_EQ(select.value().query, "SELECT ?");
     EXPECT_EQ(select.value().values, nlohmann::json::parse(R"([1,null,"a"])"));
@@ -52,7 +52,8 @@ TEST(BridgeArguments, ReadsTheSaveDialogOptions) {
 }
 
 TEST(BridgeArguments, ReadsTheFullScreenSwitch) {
-    const auto fullscreen = parse_fullscreen(call_with("plugin:window|set_fullscreen", R"({"label":"main","value":true})"));
+    const auto fullscreen =
+        parse_fullscreen(call_with("plugin:window|set_fullscreen", R"({"label":"main","value":true})"));
     ASSERT_TRUE(fullscreen.ok());
     EXPECT_EQ(fullscreen.value().label, "main");
     EXPECT_TRUE(fullscreen.value().value);
@@ -72,15 +73,25 @@ TEST_P(BadArguments, AreAnErrorNamingCommandAndArgument) {
     const std::string command(bad.command);
     std::optional<core::Error> error;
     if (command == "plugin:sql|load") {
-        if (auto parsed = parse_sql_load(call); !parsed) error = parsed.error();
+        if (auto parsed = parse_sql_load(call); !parsed) {
+            error = parsed.error();
+        }
     } else if (command == "plugin:sql|execute") {
-        if (auto parsed = parse_sql_statement(call); !parsed) error = parsed.error();
+        if (auto parsed = parse_sql_statement(call); !parsed) {
+            error = parsed.error();
+        }
     } else if (command == "plugin:sql|close") {
-        if (auto parsed = parse_sql_close(call); !parsed) error = parsed.error();
+        if (auto parsed = parse_sql_close(call); !parsed) {
+            error = parsed.error();
+        }
     } else if (command == "plugin:dialog|save") {
-        if (auto parsed = parse_save_dialog(call); !parsed) error = parsed.error();
+        if (auto parsed = parse_save_dialog(call); !parsed) {
+            error = parsed.error();
+        }
     } else if (command == "plugin:window|set_fullscreen") {
-        if (auto parsed = parse_fullscreen(call); !parsed) error = parsed.error();
+        if (auto parsed = parse_fullscreen(call); !parsed) {
+            error = parsed.error();
+        }
     }
     ASSERT_TRUE(error.has_value()) << bad.body;
     EXPECT_EQ(error->code, core::ErrorCode::invalid_argument);
@@ -90,21 +101,21 @@ TEST_P(BadArguments, AreAnErrorNamingCommandAndArgument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadArguments,
-    testing::Values(BadCase{"plugin:sql|load", "{}", "db"},
-                    BadCase{"plugin:sql|load", R"({"db":7})", "db"},
-                    BadCase{"plugin:sql|load", "[]", "arguments"},
-                    BadCase{"plugin:sql|execute", R"({"db":"sqlite:a.db","values":[]})", "query"},
-                    BadCase{"plugin:sql|execute", R"({"db":"sqlite:a.db","query":"SELECT 1"})", "values"},
-                    BadCase{"plugin:sql|execute", R"({"db":"sqlite:a.db","query":"SELECT 1","values":{}})", "values"},
-                    BadCase{"plugin:sql|close", R"({"db":false})", "db"},
-                    BadCase{"plugin:dialog|save", R"({"options":"x"})", "options"},
-                    BadCase{"plugin:dialog|save", R"({"options":{"title":3}})", "title"},
-                    BadCase{"plugin:dialog|save", R"({"options":{"filters":[{"name":"PDF"}]}})", "extensions"},
-                    BadCase{"plugin:dialog|save", R"({"options":{"filters":[{"name":"PDF","extensions":[1]}]}})",
-                            "extensions"},
-                    BadCase{"plugin:dialog|save", R"({"options":{"filters":["pdf"]}})", "filters"},
-                    BadCase{"plugin:window|set_fullscreen", R"({"value":true})", "label"},
-                    BadCase{"plugin:window|set_fullscreen", R"({"label":"main","value":"yes"})", "value"}));
+    testing::Values(
+        BadCase{"plugin:sql|load", "{}", "db"}, BadCase{"plugin:sql|load", R"({"db":7})", "db"},
+        BadCase{"plugin:sql|load", "[]", "arguments"},
+        BadCase{"plugin:sql|execute", R"({"db":"sqlite:a.db","values":[]})", "query"},
+        BadCase{"plugin:sql|execute", R"({"db":"sqlite:a.db","query":"SELECT 1"})", "values"},
+        BadCase{"plugin:sql|execute", R"({"db":"sqlite:a.db","query":"SELECT 1","values":{}})", "values"},
+        BadCase{"plugin:sql|close", R"({"db":false})", "db"},
+        BadCase{"plugin:dialog|save", R"({"options":"x"})", "options"},
+        BadCase{"plugin:dialog|save", R"({"options":{"title":3}})", "title"},
+        BadCase{"plugin:dialog|save", R"({"options":{"filters":[{"name":"PDF"}]}})", "extensions"},
+        BadCase{"plugin:dialog|save", R"({"options":{"filters":[{"name":"PDF","extensions":[1]}]}})",
+                "extensions"},
+        BadCase{"plugin:dialog|save", R"({"options":{"filters":["pdf"]}})", "filters"},
+        BadCase{"plugin:window|set_fullscreen", R"({"value":true})", "label"},
+        BadCase{"plugin:window|set_fullscreen", R"({"label":"main","value":"yes"})", "value"}));
 
 TEST(BridgeArguments, AFileWriteNeedsItsPathHeader) {
     Call call = call_with("plugin:fs|write_file", "%PDF-1.7");

@@ -25,7 +25,9 @@ TEST(EmbeddedFiles, EveryFileOfTheBuildFolderIsThereWithItsExactBytes) {
     const EmbeddedFiles files(embedded_front_end());
     std::set<std::string> on_disk;
     for (const auto& entry : fs::recursive_directory_iterator(k_dist)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file()) {
+            continue;
+        }
         const std::string path = "/" + fs::relative(entry.path(), k_dist).generic_string();
         on_disk.insert(path);
         const auto plain = files.lookup(path);
@@ -33,15 +35,17 @@ TEST(EmbeddedFiles, EveryFileOfTheBuildFolderIsThereWithItsExactBytes) {
         EXPECT_EQ(*plain, read(entry.path())) << path;
     }
     std::set<std::string> in_table;
-    for (const EmbeddedFile& file : files.files()) in_table.insert(std::string(file.path));
+    for (const EmbeddedFile& file : files.files()) {
+        in_table.insert(std::string(file.path));
+    }
     EXPECT_EQ(in_table, on_disk);
 }
 
 TEST(EmbeddedFiles, PathsAreComparedExactly) {
     const EmbeddedFiles files(embedded_front_end());
     EXPECT_TRUE(files.lookup("/index.html").has_value());
-    for (const std::string_view near_miss : {"/INDEX.HTML", "index.html", "/index.html/", " /index.html", "/index.htm",
-                                             "/assets", "/"}) {
+    for (const std::string_view near_miss :
+         {"/INDEX.HTML", "index.html", "/index.html/", " /index.html", "/index.htm", "/assets", "/"}) {
         EXPECT_FALSE(files.lookup(near_miss).has_value()) << near_miss;
     }
 }
@@ -55,7 +59,9 @@ TEST(EmbeddedFiles, KeepsTheScriptHashesInPathOrder) {
         "'sha256-Ef8TRoEjEtDMt8T9Bhr+KhhuvvuoXrVB+8DcWGd/mkU='",  // /assets/lazy-F1xture.js
     };
     EXPECT_EQ(hashes.global, expected);
-    for (const std::string_view hash : hashes.global) EXPECT_EQ(hash.size(), 53U);
+    for (const std::string_view hash : hashes.global) {
+        EXPECT_EQ(hash.size(), 53U);
+    }
     EXPECT_TRUE(hashes.inline_scripts.empty());
 }
 
@@ -64,7 +70,9 @@ class DamagedStream : public testing::Test {
 protected:
     void SetUp() override {
         for (const EmbeddedFile& file : EmbeddedFiles(embedded_front_end()).files()) {
-            if (file.path == "/index.html") m_stream.assign(file.brotli.begin(), file.brotli.end());
+            if (file.path == "/index.html") {
+                m_stream.assign(file.brotli.begin(), file.brotli.end());
+            }
         }
         ASSERT_FALSE(m_stream.empty());
     }
@@ -80,7 +88,9 @@ protected:
     EmbeddedFile m_entry;
 };
 
-TEST_F(DamagedStream, TheIntactCopyIsFound) { EXPECT_TRUE(found_after(m_stream)); }
+TEST_F(DamagedStream, TheIntactCopyIsFound) {
+    EXPECT_TRUE(found_after(m_stream));
+}
 
 TEST_F(DamagedStream, ATruncatedStreamIsMissing) {
     const std::vector<std::uint8_t> truncated(m_stream.begin(), m_stream.end() - 3);
@@ -99,7 +109,9 @@ TEST_F(DamagedStream, BytesAfterTheEndOfTheStreamMakeItMissing) {
     EXPECT_FALSE(found_after(padded));
 }
 
-TEST_F(DamagedStream, AnEmptyStreamIsMissing) { EXPECT_FALSE(found_after({})); }
+TEST_F(DamagedStream, AnEmptyStreamIsMissing) {
+    EXPECT_FALSE(found_after({}));
+}
 
 }  // namespace
 }  // namespace vitrova::assets

@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -25,7 +25,9 @@ struct HeldTasks {
         return [this](std::function<void()> task) { tasks.push_back(std::move(task)); };
     }
     void run_all() {
-        for (auto& task : tasks) task();
+        for (auto& task : tasks) {
+            task();
+        }
         tasks.clear();
     }
 };
@@ -34,12 +36,18 @@ std::vector<CommandEntry> test_table() {
     return {
         CommandEntry{.name = "fetch_image_data_url",
                      .argument = "url",
-                     .run = [](const std::string& url) -> core::Result<nlohmann::json> { return nlohmann::json("image:" + url); }},
+                     .run = [](const std::string& url) -> core::Result<nlohmann::json> {
+                         return nlohmann::json("image:" + url);
+                     }},
         CommandEntry{.name = "fetch_listing_html",
                      .argument = "url",
                      .run = [](const std::string& url) -> core::Result<nlohmann::json> {
-                         if (url == "fail") return core::make_error(core::ErrorCode::io, "Sayfa alinamadi: fail");
-                         if (url == "throw") throw std::runtime_error("boom");
+                         if (url == "fail") {
+                             return core::make_error(core::ErrorCode::io, "Sayfa alinamadi: fail");
+                         }
+                         if (url == "throw") {
+                             throw std::runtime_error("boom");
+                         }
                          return nlohmann::json("page:" + url);
                      }},
     };
@@ -62,9 +70,10 @@ TEST(InvokeHandler, StartsAKnownCommandAsATaskAndAnswersFromIt) {
 TEST(InvokeHandler, OnlyTheExactNameMatches) {
     HeldTasks held;
     const InvokeHandler handler(test_table(), held.spawn());
-    for (const std::string_view name : {"FETCH_LISTING_HTML", "Fetch_listing_html", "fetch_listing_html ",
-                                        " fetch_listing_html", "fetch_listing_htm", "fetch_listing_html_x",
-                                        "fetch_listing", "fetch_listing_htmL", "plugin:fetch_listing_html", ""}) {
+    for (const std::string_view name :
+         {"FETCH_LISTING_HTML", "Fetch_listing_html", "fetch_listing_html ", " fetch_listing_html",
+          "fetch_listing_htm", "fetch_listing_html_x", "fetch_listing", "fetch_listing_htmL",
+          "plugin:fetch_listing_html", ""}) {
         AnswerLog log;
         Call call = make_call(std::string(name), R"({"url":"x"})", log);
         EXPECT_FALSE(handler.dispatch(call)) << '"' << name << '"';
@@ -75,8 +84,8 @@ TEST(InvokeHandler, OnlyTheExactNameMatches) {
 }
 
 TEST(InvokeHandler, ABadUrlArgumentIsAnsweredFromTheTaskNamingCommandAndArgument) {
-    for (const std::string_view body : {R"({})", R"({"url":42})", R"({"url":null})", R"({"address":"x"})",
-                                        R"([1,2])", "not json"}) {
+    for (const std::string_view body :
+         {R"({})", R"({"url":42})", R"({"url":null})", R"({"address":"x"})", R"([1,2])", "not json"}) {
         HeldTasks held;
         const InvokeHandler handler(test_table(), held.spawn());
         AnswerLog log;
@@ -123,14 +132,16 @@ private:
 
 TEST(InvokeHandler, TwoCallsRunAtTheSameTimeAndEachGetsItsOwnAnswer) {
     Rendezvous rendezvous;
-    std::vector<CommandEntry> table{CommandEntry{
-        .name = "fetch_image_data_url",
-        .argument = "url",
-        .run = [&rendezvous](const std::string& url) -> core::Result<nlohmann::json> {
-            // Neither may finish before the other has started.
-            if (!rendezvous.arrive_and_wait_for_other()) return core::make_error(core::ErrorCode::internal, "ran alone");
-            return nlohmann::json("data:" + url);
-        }}};
+    std::vector<CommandEntry> table{
+        CommandEntry{.name = "fetch_image_data_url",
+                     .argument = "url",
+                     .run = [&rendezvous](const std::string& url) -> core::Result<nlohmann::json> {
+                         // Neither may finish before the other has started.
+                         if (!rendezvous.arrive_and_wait_for_other()) {
+                             return core::make_error(core::ErrorCode::internal, "ran alone");
+                         }
+                         return nlohmann::json("data:" + url);
+                     }}};
     AnswerLog first;
     AnswerLog second;
     {

@@ -48,8 +48,8 @@ TEST_F(ResetCode, AnEmptyOrBlankFileAcceptsNothing) {
 TEST_F(ResetCode, OnlyTheExactCodeIsAccepted) {
     store("QMD-WIPEK-4815\n");
     EXPECT_TRUE(verify_reset_code(m_dir, "QMD-WIPEK-4815"));
-    for (const std::string_view wrong : {"qmd-wipek-4815", "QMD-WIPEK-481", "QMD-WIPEK-48150", "QMD-WIPEK-4816",
-                                         "QMD-WIPEK-4815\n", ""}) {
+    for (const std::string_view wrong :
+         {"qmd-wipek-4815", "QMD-WIPEK-481", "QMD-WIPEK-48150", "QMD-WIPEK-4816", "QMD-WIPEK-4815\n", ""}) {
         EXPECT_FALSE(verify_reset_code(m_dir, wrong)) << wrong;
     }
 }
@@ -57,7 +57,7 @@ TEST_F(ResetCode, OnlyTheExactCodeIsAccepted) {
 TEST_F(ResetCode, IsTheVerifyResetCodeCommandOfTheTable) {
     store("  QMD-WIPEK-4815  \n");
     const ipc::InvokeHandler handler(ipc::application_commands({.config_dir = m_dir}),
-                                     [](std::function<void()> task) { task(); });
+                                     [](const std::function<void()>& task) { task(); });
     for (const auto& [body, expected] : std::vector<std::pair<std::string, bool>>{
              {R"({"code":"QMD-WIPEK-4815"})", true}, {R"({"code":"QMD-WIPEK-0000"})", false}}) {
         testing_support::AnswerLog log;

@@ -24,27 +24,31 @@ struct Reached {
 std::vector<CommandEntry> app_commands() {
     return {CommandEntry{.name = "fetch_listing_html",
                          .argument = "url",
-                         .run = [](const std::string& url) -> core::Result<nlohmann::json> { return nlohmann::json("page:" + url); }}};
+                         .run = [](const std::string& url) -> core::Result<nlohmann::json> {
+                             return nlohmann::json("page:" + url);
+                         }}};
 }
 
 class RouterTest : public testing::Test {
 protected:
     RouterTest()
-        : m_invoke(app_commands(), [](std::function<void()> task) { task(); }),
+        : m_invoke(app_commands(), [](const std::function<void()>& task) { task(); }),
           m_router(RouterParts{
               .trusted_window = "main",
-              .permission_check =
-                  [this](std::string_view command, const CallOrigin&) -> core::Result<void> {
+              .permission_check = [this](std::string_view command, const CallOrigin&) -> core::Result<void> {
                   m_reached.permission_checks.emplace_back(command);
                   if (command == "plugin:dialog|message") {
-                      return core::make_error(core::ErrorCode::not_allowed, "plugin:dialog|message not allowed");
+                      return core::make_error(core::ErrorCode::not_allowed,
+                                              "plugin:dialog|message not allowed");
                   }
                   return {};
               },
               .bridges = {{"window",
                            [this](std::string_view command, Call call) {
                                m_reached.bridge_calls.emplace_back(command);
-                               if (command == "throw") throw std::runtime_error("bridge broke");
+                               if (command == "throw") {
+                                   throw std::runtime_error("bridge broke");
+                               }
                                call.reply.send(nlohmann::json(nullptr));
                            }},
                           {"dialog",
@@ -96,9 +100,12 @@ TEST_F(RouterTest, OnlyWindowMainOnTheOwnOriginGetsAnyCommand) {
     for (const CallOrigin& origin : strangers) {
         for (const std::string_view name : {"plugin:window|set_fullscreen", "fetch_listing_html"}) {
             AnswerLog log;
-            m_router.route(make_call(std::string(name), R"({"url":"x","label":"main","value":true})", log, origin));
-            EXPECT_EQ(log.only().error().code, core::ErrorCode::not_allowed) << name << " from " << origin.window_label;
-            EXPECT_NE(log.error_text().find(std::string(name) + " not allowed"), std::string::npos) << log.error_text();
+            m_router.route(
+                make_call(std::string(name), R"({"url":"x","label":"main","value":true})", log, origin));
+            EXPECT_EQ(log.only().error().code, core::ErrorCode::not_allowed)
+                << name << " from " << origin.window_label;
+            EXPECT_NE(log.error_text().find(std::string(name) + " not allowed"), std::string::npos)
+                << log.error_text();
         }
     }
     EXPECT_TRUE(m_reached.permission_checks.empty());
@@ -149,11 +156,11 @@ TEST(Reply, ADroppedReplyAnswersOnceAndASecondSendIsIgnored) {
 class RouterWithPermissions : public testing::Test {
 protected:
     RouterWithPermissions()
-        : m_invoke(app_commands(), [](std::function<void()> task) { task(); }),
+        : m_invoke(app_commands(), [](const std::function<void()>& task) { task(); }),
           m_router(RouterParts{
               .trusted_window = "main",
-              .permission_check = app::permission_check(
-                  std::make_shared<const permissions::RuntimeAuthority>(permissions::build_runtime_authority())),
+              .permission_check = app::permission_check(std::make_shared<const permissions::RuntimeAuthority>(
+                  permissions::build_runtime_authority())),
               .bridges = bridges(),
               .invoke_handler = &m_invoke,
           }) {}
@@ -173,7 +180,9 @@ protected:
     std::optional<core::ErrorCode> route(const std::string& command) {
         AnswerLog log;
         m_router.route(make_call(command, R"({"url":"u"})", log, main_window()));
-        if (log.only().ok()) return std::nullopt;
+        if (log.only().ok()) {
+            return std::nullopt;
+        }
         return log.only().error().code;
     }
 
@@ -183,15 +192,23 @@ protected:
 };
 
 TEST_F(RouterWithPermissions, TheFrontEndsBridgeCallsGoThroughAndOthersAreRefused) {
-    const std::vector<std::string> granted{"plugin:sql|load",   "plugin:sql|execute",    "plugin:sql|select",
-                                           "plugin:dialog|save", "plugin:fs|write_file", "plugin:fs|write_text_file",
-                                           "plugin:window|set_fullscreen", "plugin:sql|close"};
-    for (const std::string& command : granted) EXPECT_EQ(route(command), std::nullopt) << command;
+    const std::vector<std::string> granted{"plugin:sql|load",
+                                           "plugin:sql|execute",
+                                           "plugin:sql|select",
+                                           "plugin:dialog|save",
+                                           "plugin:fs|write_file",
+                                           "plugin:fs|write_text_file",
+                                           "plugin:window|set_fullscreen",
+                                           "plugin:sql|close"};
+    for (const std::string& command : granted) {
+        EXPECT_EQ(route(command), std::nullopt) << command;
+    }
     EXPECT_EQ(m_bridge_calls, granted);
 
     m_bridge_calls.clear();
-    for (const std::string command : {"plugin:dialog|message", "plugin:dialog|confirm", "plugin:window|set_title",
-                                      "plugin:window|close", "plugin:fs|read_file", "plugin:fs|mkdir"}) {
+    for (const std::string command :
+         {"plugin:dialog|message", "plugin:dialog|confirm", "plugin:window|set_title", "plugin:window|close",
+          "plugin:fs|read_file", "plugin:fs|mkdir"}) {
         EXPECT_EQ(route(command), core::ErrorCode::not_allowed) << command;
     }
     EXPECT_TRUE(m_bridge_calls.empty());

@@ -11,8 +11,8 @@ TEST(SemanticVersion, ReadsMajorMinorPatch) {
 }
 
 TEST(SemanticVersion, RefusesAnythingElse) {
-    for (const std::string_view text : {"", "1", "1.0", "1.0.", ".1.0", "1.0.0.0", "1.0.0-beta", "1.0.0+build",
-                                        "01.0.0", "1.a.0", "v1.0.0", "1..0"}) {
+    for (const std::string_view text : {"", "1", "1.0", "1.0.", ".1.0", "1.0.0.0", "1.0.0-beta",
+                                        "1.0.0+build", "01.0.0", "1.a.0", "v1.0.0", "1..0"}) {
         EXPECT_FALSE(parse_semantic_version(text).has_value()) << text;
     }
 }

@@ -21,22 +21,28 @@ ipc::BridgeHandler sql_routes(bridges::sql::SqlBridge& bridge) {
     return [&bridge](std::string_view command, ipc::Call call) {
         if (command == "load") {
             auto arguments = ipc::parse_sql_load(call);
-            if (!arguments) return call.reply.send(arguments.error());
+            if (!arguments) {
+                return call.reply.send(arguments.error());
+            }
             bridge.load(std::move(arguments.value().db), answer_with(std::move(call.reply)));
         } else if (command == "execute" || command == "select") {
             auto arguments = ipc::parse_sql_statement(call);
-            if (!arguments) return call.reply.send(arguments.error());
+            if (!arguments) {
+                return call.reply.send(arguments.error());
+            }
             ipc::SqlStatementArguments& statement = arguments.value();
             if (command == "execute") {
-                bridge.execute(std::move(statement.db), std::move(statement.query), std::move(statement.values),
-                               answer_with(std::move(call.reply)));
+                bridge.execute(std::move(statement.db), std::move(statement.query),
+                               std::move(statement.values), answer_with(std::move(call.reply)));
             } else {
-                bridge.select(std::move(statement.db), std::move(statement.query), std::move(statement.values),
-                              answer_with(std::move(call.reply)));
+                bridge.select(std::move(statement.db), std::move(statement.query),
+                              std::move(statement.values), answer_with(std::move(call.reply)));
             }
         } else if (command == "close") {
             auto arguments = ipc::parse_sql_close(call);
-            if (!arguments) return call.reply.send(arguments.error());
+            if (!arguments) {
+                return call.reply.send(arguments.error());
+            }
             bridge.close(std::move(arguments.value().db), answer_with(std::move(call.reply)));
         } else {
             call.reply.send(ipc::not_found_error(call.command));
@@ -50,7 +56,9 @@ ipc::BridgeHandler fs_routes(const bridges::fs::WritableScope& writable, ipc::Wo
             return call.reply.send(ipc::not_found_error(call.command));
         }
         auto arguments = ipc::parse_file_write(call);
-        if (!arguments) return call.reply.send(arguments.error());
+        if (!arguments) {
+            return call.reply.send(arguments.error());
+        }
         auto owned = std::make_shared<ipc::Call>(std::move(call));
         pool.post([&writable, owned, write = std::move(arguments.value())] {
             core::Result<void> written =

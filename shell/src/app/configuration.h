@@ -24,7 +24,7 @@ struct WindowConfiguration {
     std::string_view title;
     std::string_view start_page;  // relative to the application's own origin
     WindowSize size;
-    WindowSize minimum_size;      // no maximum size
+    WindowSize minimum_size;  // no maximum size
     bool centred;
     bool resizable;
     bool decorated;
@@ -37,8 +37,8 @@ struct WindowConfiguration {
 struct WebViewConfiguration {
     bool script_enabled;
     bool zoom_by_keyboard_and_wheel;
-    bool private_mode;           // off: web storage persists from run to run
-    bool developer_tools;        // on in debug builds only
+    bool private_mode;     // off: web storage persists from run to run
+    bool developer_tools;  // on in debug builds only
 };
 
 struct PageSecurity {

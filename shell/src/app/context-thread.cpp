@@ -16,7 +16,9 @@ public:
     ThreadAttributes(const ThreadAttributes&) = delete;
     ThreadAttributes& operator=(const ThreadAttributes&) = delete;
     ~ThreadAttributes() {
-        if (m_status == 0) pthread_attr_destroy(&m_attributes);
+        if (m_status == 0) {
+            pthread_attr_destroy(&m_attributes);
+        }
     }
     [[nodiscard]] int status() const noexcept { return m_status; }
     [[nodiscard]] pthread_attr_t* get() noexcept { return &m_attributes; }
@@ -27,16 +29,18 @@ private:
 };
 
 core::Error thread_error(std::size_t stack_bytes, int status) {
-    return core::make_error(core::ErrorCode::internal,
-                            "creating a thread with a " + std::to_string(stack_bytes / (1024U * 1024U)) +
-                                " MiB stack failed: " + std::strerror(status));
+    return core::make_error(core::ErrorCode::internal, "creating a thread with a " +
+                                                           std::to_string(stack_bytes / (std::size_t{1024} * 1024)) +
+                                                           " MiB stack failed: " + std::strerror(status));
 }
 
 }  // namespace
 
 core::Result<void> run_on_new_thread(std::size_t stack_bytes, std::function<void()> work) {
     ThreadAttributes attributes;
-    if (attributes.status() != 0) return thread_error(stack_bytes, attributes.status());
+    if (attributes.status() != 0) {
+        return thread_error(stack_bytes, attributes.status());
+    }
     if (const int status = pthread_attr_setstacksize(attributes.get(), stack_bytes); status != 0) {
         return thread_error(stack_bytes, status);
     }
@@ -48,7 +52,9 @@ core::Result<void> run_on_new_thread(std::size_t stack_bytes, std::function<void
             return nullptr;
         },
         &work);
-    if (status != 0) return thread_error(stack_bytes, status);
+    if (status != 0) {
+        return thread_error(stack_bytes, status);
+    }
     pthread_join(thread, nullptr);
     return {};
 }

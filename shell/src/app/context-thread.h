@@ -10,7 +10,7 @@
 
 namespace vitrova::app {
 
-inline constexpr std::size_t k_context_stack_bytes = 8U * 1024U * 1024U;  // 8 MiB
+inline constexpr std::size_t k_context_stack_bytes = std::size_t{8} * 1024 * 1024;  // 8 MiB
 
 // Fails only when the thread cannot be created; `work` must not throw.
 [[nodiscard]] core::Result<void> run_on_new_thread(std::size_t stack_bytes, std::function<void()> work);

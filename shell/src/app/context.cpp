@@ -6,9 +6,12 @@ namespace vitrova::app {
 
 core::Result<std::unique_ptr<const ApplicationContext>> build_context(assets::EmbeddedTable files) {
     const std::optional<SemanticVersion> version = parse_semantic_version(k_package.version);
-    if (!version) return core::make_error(core::ErrorCode::internal, "the package version is not a semantic version");
+    if (!version) {
+        return core::make_error(core::ErrorCode::internal, "the package version is not a semantic version");
+    }
     try {
-        auto authority = std::make_shared<const permissions::RuntimeAuthority>(permissions::build_runtime_authority());
+        auto authority =
+            std::make_shared<const permissions::RuntimeAuthority>(permissions::build_runtime_authority());
         return std::make_unique<const ApplicationContext>(ApplicationContext{
             .identity = k_identity,
             .main_window = k_main_window,

@@ -35,6 +35,7 @@ struct ApplicationContext {
 };
 
 // Assembles constants; fails only if the compiled-in data is inconsistent.
-[[nodiscard]] core::Result<std::unique_ptr<const ApplicationContext>> build_context(assets::EmbeddedTable files);
+[[nodiscard]] core::Result<std::unique_ptr<const ApplicationContext>> build_context(
+    assets::EmbeddedTable files);
 
 }  // namespace vitrova::app

@@ -21,7 +21,9 @@ constexpr bool inside_rounded_square(int x, int y) {
 
 // A white house on the brand colour: roof from row 7 to 15, walls below, a door.
 constexpr Colour pixel(int x, int y) {
-    if (!inside_rounded_square(x, y)) return k_clear;
+    if (!inside_rounded_square(x, y)) {
+        return k_clear;
+    }
     const bool roof = y >= 7 && y <= 15 && x >= 16 - (y - 7) - 1 && x <= 15 + (y - 7) + 1;
     const bool walls = y >= 16 && y <= 25 && x >= 9 && x <= 22;
     const bool door = y >= 19 && y <= 25 && x >= 14 && x <= 17;
@@ -33,7 +35,7 @@ constexpr IconPixels draw() {
     for (int y = 0; y < k_icon_side; ++y) {
         for (int x = 0; x < k_icon_side; ++x) {
             const Colour colour = pixel(x, y);
-            const auto at = static_cast<std::size_t>((y * k_icon_side + x) * 4);
+            const auto at = static_cast<std::size_t>(y * k_icon_side + x) * 4;
             pixels[at] = colour.red;
             pixels[at + 1] = colour.green;
             pixels[at + 2] = colour.blue;
@@ -47,6 +49,8 @@ constexpr IconPixels k_pixels = draw();
 
 }  // namespace
 
-const IconPixels& default_window_icon() noexcept { return k_pixels; }
+const IconPixels& default_window_icon() noexcept {
+    return k_pixels;
+}
 
 }  // namespace vitrova::app

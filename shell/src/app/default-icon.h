@@ -9,7 +9,7 @@
 namespace vitrova::app {
 
 inline constexpr int k_icon_side = 32;
-using IconPixels = std::array<std::uint8_t, static_cast<std::size_t>(k_icon_side * k_icon_side * 4)>;
+using IconPixels = std::array<std::uint8_t, static_cast<std::size_t>(k_icon_side* k_icon_side * 4)>;
 
 [[nodiscard]] const IconPixels& default_window_icon() noexcept;
 

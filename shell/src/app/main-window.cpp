@@ -14,19 +14,22 @@ gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation) {
     const std::string data = web_view_data_folder().string();
     const std::string cache = web_view_cache_folder().string();
     // Cookies and web storage are kept on disk, so they survive from run to run.
-    const gtk::ObjectPtr<WebKitWebsiteDataManager> manager = gtk::adopt(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
-        WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(),
-        nullptr)));
+    const gtk::ObjectPtr<WebKitWebsiteDataManager> manager = gtk::adopt(WEBKIT_WEBSITE_DATA_MANAGER(
+        g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
+                     "base-cache-directory", cache.c_str(), nullptr)));
     gtk::ObjectPtr<WebKitWebContext> context =
         gtk::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
-    if (automation) webkit_web_context_set_automation_allowed(context.get(), TRUE);
+    if (automation) {
+        webkit_web_context_set_automation_allowed(context.get(), TRUE);
+    }
     return context;
 }
 
 void add_page_script(WebKitUserContentManager* content, std::string_view source) {
     const std::string text(source);
-    WebKitUserScript* script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
 }
@@ -39,8 +42,8 @@ void configure_settings(WebKitWebView* view, const WebViewConfiguration& configu
     // (Ctrl with the wheel or with plus and minus reach the page as ordinary events).
     // With the developer tools (debug builds) the page's console also goes to standard output,
     // the only place it can be read under a test display.
-    g_object_set(settings, "enable-write-console-messages-to-stdout", configuration.developer_tools ? TRUE : FALSE,
-                 nullptr);
+    g_object_set(settings, "enable-write-console-messages-to-stdout",
+                 configuration.developer_tools ? TRUE : FALSE, nullptr);
 }
 
 void set_default_icon(const IconPixels& pixels) {
@@ -64,7 +67,9 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
     set_default_icon(options.context.default_icon);
 
     self->m_web_context = create_web_context(options.automation);
-    if (!self->m_web_context) return core::make_error(core::ErrorCode::window, "the web context cannot be created");
+    if (!self->m_web_context) {
+        return core::make_error(core::ErrorCode::window, "the web context cannot be created");
+    }
     options.scheme_handler.register_on(self->m_web_context.get());
 
     const gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
@@ -74,12 +79,16 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
     self->m_web_view = gtk::retain(WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", self->m_web_context.get(), "user-content-manager", content.get(),
         "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr)));
-    if (!self->m_web_view) return core::make_error(core::ErrorCode::window, "the web view cannot be created");
+    if (!self->m_web_view) {
+        return core::make_error(core::ErrorCode::window, "the web view cannot be created");
+    }
     configure_settings(self->m_web_view.get(), options.context.web_view);
     options.scheme_handler.set_main_view(self->m_web_view.get());
 
     self->m_window = gtk::TopLevelPtr(GTK_WIDGET(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
-    if (!self->m_window) return core::make_error(core::ErrorCode::window, "the window cannot be created");
+    if (!self->m_window) {
+        return core::make_error(core::ErrorCode::window, "the window cannot be created");
+    }
     GtkWindow* window = self->window();
     const std::string title(configuration.title);
     gtk_window_set_title(window, title.c_str());
@@ -95,12 +104,14 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(self->m_web_view.get()));
 
     MainWindow* raw = self.get();
-    self->m_signals.emplace_back(self->m_web_view.get(), "decide-policy", G_CALLBACK(&MainWindow::on_decide_policy), raw);
-    self->m_signals.emplace_back(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
+    self->m_signals.emplace_back(self->m_web_view.get(), "decide-policy",
+                                 G_CALLBACK(&MainWindow::on_decide_policy), raw);
+    self->m_signals.emplace_back(window, "destroy",
+                                 G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
     // The web view asks to be closed when a WebDriver session closes its window: that closes the window.
-    self->m_signals.emplace_back(self->m_web_view.get(), "close",
-                                 G_CALLBACK(+[](WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }),
-                                 window);
+    self->m_signals.emplace_back(
+        self->m_web_view.get(), "close",
+        G_CALLBACK(+[](WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }), window);
     if (options.automation) {
         self->m_signals.emplace_back(self->m_web_context.get(), "automation-started",
                                      G_CALLBACK(&MainWindow::on_automation_started), raw);
@@ -108,8 +119,12 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
 
     const std::string start = std::string(k_origin) + "/" + std::string(configuration.start_page);
     webkit_web_view_load_uri(self->m_web_view.get(), start.c_str());
-    if (configuration.visible_at_start) gtk_widget_show_all(GTK_WIDGET(window));
-    if (configuration.focused_at_start) gtk_widget_grab_focus(GTK_WIDGET(self->m_web_view.get()));
+    if (configuration.visible_at_start) {
+        gtk_widget_show_all(GTK_WIDGET(window));
+    }
+    if (configuration.focused_at_start) {
+        gtk_widget_grab_focus(GTK_WIDGET(self->m_web_view.get()));
+    }
     return self;
 }
 
@@ -121,9 +136,11 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecis
                                       WebKitPolicyDecisionType type, gpointer /*self*/) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response_decision));
-        if (allow_response(uri != nullptr ? uri : "",
-                           webkit_response_policy_decision_is_main_frame_main_resource(response_decision) != FALSE)) {
+        const char* uri =
+            webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response_decision));
+        if (allow_response(
+                uri != nullptr ? uri : "",
+                webkit_response_policy_decision_is_main_frame_main_resource(response_decision) != FALSE)) {
             return FALSE;  // WebKit's own handling
         }
         webkit_policy_decision_ignore(decision);
@@ -134,10 +151,13 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecis
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const NavigationVerdict verdict = uri == nullptr ? NavigationVerdict::ignore : decide_navigation(uri);
-    if (verdict == NavigationVerdict::open_with_desktop) open_with_desktop(uri);
+    if (verdict == NavigationVerdict::open_with_desktop) {
+        open_with_desktop(uri);
+    }
     // A new window is never opened, not even for the own origin.
-    const bool navigate = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-                          (verdict == NavigationVerdict::allow || verdict == NavigationVerdict::allow_in_frame);
+    const bool navigate =
+        type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        (verdict == NavigationVerdict::allow || verdict == NavigationVerdict::allow_in_frame);
     if (navigate) {
         webkit_policy_decision_use(decision);
     } else {
@@ -146,14 +166,16 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecis
     return TRUE;
 }
 
-void MainWindow::on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session, gpointer self) {
+void MainWindow::on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session,
+                                       gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, std::string(k_identity.product_name).c_str());
     webkit_application_info_set_version(info, 1, 0, 0);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
-    window->m_signals.emplace_back(session, "create-web-view", G_CALLBACK(&MainWindow::on_create_web_view), self);
+    window->m_signals.emplace_back(session, "create-web-view", G_CALLBACK(&MainWindow::on_create_web_view),
+                                   self);
 }
 
 WebKitWebView* MainWindow::on_create_web_view(WebKitAutomationSession* /*session*/, gpointer self) {

@@ -42,7 +42,8 @@ private:
 
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
-    static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
+    static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
+                                      gpointer self);
     static WebKitWebView* on_create_web_view(WebKitAutomationSession* session, gpointer self);
 
     gtk::ObjectPtr<WebKitWebContext> m_web_context;

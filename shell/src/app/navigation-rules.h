@@ -21,17 +21,26 @@ enum class NavigationVerdict : std::uint8_t {
 
 [[nodiscard]] constexpr bool is_own_origin_uri(std::string_view uri) noexcept {
     // "vitrova://localhost" followed by the path, or nothing at all.
-    if (!uri.starts_with(k_origin)) return false;
+    if (!uri.starts_with(k_origin)) {
+        return false;
+    }
     const std::string_view rest = uri.substr(k_origin.size());
     return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
-[[nodiscard]] constexpr bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) noexcept {
-    if (text.size() < prefix.size()) return false;
+[[nodiscard]] constexpr bool starts_with_ignoring_case(std::string_view text,
+                                                       std::string_view prefix) noexcept {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != prefix[i]) {
+            return false;
+        }
     }
     return true;
 }
@@ -39,9 +48,15 @@ enum class NavigationVerdict : std::uint8_t {
 // WebKit asks before every navigation, of the main frame and of frames alike,
 // without saying which.
 [[nodiscard]] constexpr NavigationVerdict decide_navigation(std::string_view uri) noexcept {
-    if (is_own_origin_uri(uri)) return NavigationVerdict::allow;
-    if (starts_with_ignoring_case(uri, "mailto:")) return NavigationVerdict::open_with_desktop;
-    if (uri.starts_with("blob:") && is_own_origin_uri(uri.substr(5))) return NavigationVerdict::allow_in_frame;
+    if (is_own_origin_uri(uri)) {
+        return NavigationVerdict::allow;
+    }
+    if (starts_with_ignoring_case(uri, "mailto:")) {
+        return NavigationVerdict::open_with_desktop;
+    }
+    if (uri.starts_with("blob:") && is_own_origin_uri(uri.substr(5))) {
+        return NavigationVerdict::allow_in_frame;
+    }
     if (starts_with_ignoring_case(uri, "data:") || uri == "about:blank" || uri == "about:srcdoc") {
         return NavigationVerdict::allow_in_frame;
     }

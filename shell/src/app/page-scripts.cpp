@@ -63,7 +63,11 @@ constexpr std::string_view k_dialog_start = R"js((() => {
 
 }  // namespace
 
-std::string_view call_layer_script() noexcept { return k_call_layer; }
-std::string_view dialog_start_script() noexcept { return k_dialog_start; }
+std::string_view call_layer_script() noexcept {
+    return k_call_layer;
+}
+std::string_view dialog_start_script() noexcept {
+    return k_dialog_start;
+}
 
 }  // namespace vitrova::app

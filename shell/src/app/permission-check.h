@@ -9,7 +9,8 @@
 
 namespace vitrova::app {
 
-[[nodiscard]] inline ipc::PermissionCheck permission_check(std::shared_ptr<const permissions::RuntimeAuthority> authority) {
+[[nodiscard]] inline ipc::PermissionCheck permission_check(
+    std::shared_ptr<const permissions::RuntimeAuthority> authority) {
     return [authority = std::move(authority)](std::string_view full_command, const ipc::CallOrigin& origin) {
         return authority->check(full_command, permissions::CallContext{
                                                   .window_label = origin.window_label,

@@ -19,7 +19,9 @@ namespace {
 
 using gtk::ObjectPtr;
 
-void release_vector(gpointer data) { std::unique_ptr<std::vector<std::uint8_t>>(static_cast<std::vector<std::uint8_t>*>(data)).reset(); }
+void release_vector(gpointer data) {
+    std::unique_ptr<std::vector<std::uint8_t>>(static_cast<std::vector<std::uint8_t>*>(data)).reset();
+}
 
 // Finishes the request with a body that the response's stream owns.
 void finish(WebKitURISchemeRequest* request, guint status, const std::string& content_type,
@@ -36,15 +38,21 @@ void finish(WebKitURISchemeRequest* request, guint status, const std::string& co
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-std::vector<std::uint8_t> text_bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> text_bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 guint status_for(core::ErrorCode code) {
     switch (code) {
-        case core::ErrorCode::invalid_argument: return 400;
+        case core::ErrorCode::invalid_argument:
+            return 400;
         case core::ErrorCode::not_allowed:
-        case core::ErrorCode::forbidden_path: return 403;
-        case core::ErrorCode::not_found: return 404;
-        default: return 500;
+        case core::ErrorCode::forbidden_path:
+            return 403;
+        case core::ErrorCode::not_found:
+            return 404;
+        default:
+            return 500;
     }
 }
 
@@ -68,12 +76,16 @@ void answer_request(WebKitURISchemeRequest* request, const ipc::Answer& answer) 
 std::vector<std::byte> read_body(WebKitURISchemeRequest* request) {
     std::vector<std::byte> body;
     const ObjectPtr<GInputStream> stream = gtk::adopt(webkit_uri_scheme_request_get_http_body(request));
-    if (!stream) return body;
+    if (!stream) {
+        return body;
+    }
     // The body is held in memory by WebKit already; reading it here does not wait on anything.
     std::byte chunk[64 * 1024];
     for (;;) {
         const gssize read = g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, nullptr);
-        if (read <= 0) break;
+        if (read <= 0) {
+            break;
+        }
         body.insert(body.end(), chunk, chunk + read);
     }
     return body;
@@ -82,14 +94,18 @@ std::vector<std::byte> read_body(WebKitURISchemeRequest* request) {
 std::map<std::string, std::string, std::less<>> read_headers(WebKitURISchemeRequest* request) {
     std::map<std::string, std::string, std::less<>> headers;
     SoupMessageHeaders* soup_headers = webkit_uri_scheme_request_get_http_headers(request);
-    if (soup_headers == nullptr) return headers;
+    if (soup_headers == nullptr) {
+        return headers;
+    }
     soup_message_headers_foreach(
         soup_headers,
         [](const char* name, const char* value, gpointer data) {
             std::string key(name);
-            std::transform(key.begin(), key.end(), key.begin(),
-                           [](unsigned char c) { return static_cast<char>(g_ascii_tolower(static_cast<char>(c))); });
-            static_cast<std::map<std::string, std::string, std::less<>>*>(data)->insert_or_assign(std::move(key), value);
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
+                return static_cast<char>(g_ascii_tolower(static_cast<char>(c)));
+            });
+            static_cast<std::map<std::string, std::string, std::less<>>*>(data)->insert_or_assign(
+                std::move(key), value);
         },
         &headers);
     return headers;
@@ -99,7 +115,8 @@ std::map<std::string, std::string, std::less<>> read_headers(WebKitURISchemeRequ
 
 void SchemeHandler::register_on(WebKitWebContext* context) {
     const std::string scheme(k_scheme);
-    webkit_web_context_register_uri_scheme(context, scheme.c_str(), &SchemeHandler::on_request, this, nullptr);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), &SchemeHandler::on_request, this,
+                                           nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
@@ -114,7 +131,9 @@ void SchemeHandler::on_request(WebKitURISchemeRequest* request, gpointer self) {
 void SchemeHandler::handle(WebKitURISchemeRequest* request) {
     const char* path = webkit_uri_scheme_request_get_path(request);
     const char* method = webkit_uri_scheme_request_get_http_method(request);
-    if (path == nullptr) path = "";
+    if (path == nullptr) {
+        path = "";
+    }
     if (method != nullptr && g_str_equal(method, "POST") && std::string_view(path).starts_with(k_call_path)) {
         route_call(request, path);
     } else {
@@ -123,10 +142,13 @@ void SchemeHandler::handle(WebKitURISchemeRequest* request) {
 }
 
 void SchemeHandler::serve_file(WebKitURISchemeRequest* request, const char* path) {
-    const assets::FileLookup lookup = [this](std::string_view table_path) { return m_files.lookup(table_path); };
+    const assets::FileLookup lookup = [this](std::string_view table_path) {
+        return m_files.lookup(table_path);
+    };
     std::optional<assets::ServedFile> served = assets::serve(path, lookup);
     if (!served) {
-        const gtk::ErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no embedded file for %s (nor index.html)", path));
+        const gtk::ErrorPtr error(
+            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no embedded file for %s (nor index.html)", path));
         webkit_uri_scheme_request_finish_error(request, error.get());
         return;
     }
@@ -145,8 +167,10 @@ ipc::CallOrigin SchemeHandler::origin_of(WebKitURISchemeRequest* request) const 
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     const char* page = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
     SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-    const char* origin_header = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
-    origin.local_origin = uri != nullptr && is_own_origin_uri(uri) && page != nullptr && is_own_origin_uri(page) &&
+    const char* origin_header =
+        headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+    origin.local_origin = uri != nullptr && is_own_origin_uri(uri) && page != nullptr &&
+                          is_own_origin_uri(page) &&
                           (origin_header == nullptr || std::string_view(origin_header) == k_origin);
     return origin;
 }

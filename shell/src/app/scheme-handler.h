@@ -14,7 +14,8 @@ namespace vitrova::app {
 
 class SchemeHandler {
 public:
-    SchemeHandler(const assets::EmbeddedFiles& files, const ipc::Router& router) : m_files(files), m_router(router) {}
+    SchemeHandler(const assets::EmbeddedFiles& files, const ipc::Router& router)
+        : m_files(files), m_router(router) {}
     SchemeHandler(const SchemeHandler&) = delete;
     SchemeHandler& operator=(const SchemeHandler&) = delete;
 

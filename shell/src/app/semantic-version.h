@@ -19,11 +19,17 @@ struct SemanticVersion {
     unsigned* const parts[] = {&version.major, &version.minor, &version.patch};
     for (std::size_t i = 0; i < 3; ++i) {
         const std::size_t end = i < 2 ? text.find('.') : text.size();
-        if (end == 0 || end == std::string_view::npos) return std::nullopt;
+        if (end == 0 || end == std::string_view::npos) {
+            return std::nullopt;
+        }
         const std::string_view digits = text.substr(0, end);
-        if (digits.size() > 1 && digits.front() == '0') return std::nullopt;  // no leading zeros
+        if (digits.size() > 1 && digits.front() == '0') {
+            return std::nullopt;  // no leading zeros
+        }
         for (const char c : digits) {
-            if (c < '0' || c > '9') return std::nullopt;
+            if (c < '0' || c > '9') {
+                return std::nullopt;
+            }
             *parts[i] = *parts[i] * 10 + static_cast<unsigned>(c - '0');
         }
         text.remove_prefix(i < 2 ? end + 1 : end);

@@ -16,7 +16,9 @@ using DecoderHandle = core::UniqueHandle<BrotliDecoderState, &BrotliDecoderDestr
 
 std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::uint8_t> stream) {
     DecoderHandle decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
-    if (!decoder) return std::nullopt;
+    if (!decoder) {
+        return std::nullopt;
+    }
 
     // The first capacity is the compressed size; it doubles as output arrives.
     std::vector<std::uint8_t> plain(std::max<std::size_t>(stream.size(), 64));
@@ -32,7 +34,9 @@ std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::
         produced = plain.size() - available_out;
         switch (result) {
             case BROTLI_DECODER_RESULT_SUCCESS:
-                if (available_in != 0) return std::nullopt;  // bytes after the end of the stream
+                if (available_in != 0) {
+                    return std::nullopt;  // bytes after the end of the stream
+                }
                 plain.resize(produced);
                 return plain;
             case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:

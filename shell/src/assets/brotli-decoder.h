@@ -9,6 +9,7 @@ namespace vitrova::assets {
 
 // Decompresses one whole brotli stream. Nothing when the stream is corrupt,
 // truncated or followed by extra bytes.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::uint8_t> stream);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> brotli_decompress(
+    std::span<const std::uint8_t> stream);
 
 }  // namespace vitrova::assets

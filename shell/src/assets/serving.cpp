@@ -21,7 +21,9 @@ std::string to_table_path(std::string_view path) {
             table_path += '/';
             table_path += component;
         }
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos) {
+            break;
+        }
         path.remove_prefix(slash + 1);
     }
     return table_path.empty() ? std::string("/") : table_path;
@@ -41,14 +43,18 @@ std::string_view content_type_for(std::string_view name) {
         Known{".svg", "image/svg+xml"},
     };
     for (const Known& known : k_known) {
-        if (name.ends_with(known.extension)) return known.type;
+        if (name.ends_with(known.extension)) {
+            return known.type;
+        }
     }
     return "application/octet-stream";
 }
 
 std::optional<ServedFile> serve(std::string_view request_path, const FileLookup& lookup) {
     // 1. One trailing "/" goes, then the rest is percent-decoded.
-    if (request_path.ends_with('/')) request_path.remove_suffix(1);
+    if (request_path.ends_with('/')) {
+        request_path.remove_suffix(1);
+    }
     std::string path = core::percent_decode(request_path);
 
     // 2. Nothing left means the entry page; otherwise the leading "/" goes.

@@ -8,7 +8,9 @@ namespace vitrova::core {
 [[nodiscard]] constexpr std::string_view trim(std::string_view text) noexcept {
     constexpr std::string_view k_blanks = " \t\n\r\f\v";
     const std::size_t first = text.find_first_not_of(k_blanks);
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos) {
+        return {};
+    }
     const std::size_t last = text.find_last_not_of(k_blanks);
     return text.substr(first, last - first + 1);
 }

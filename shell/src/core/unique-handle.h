@@ -16,7 +16,9 @@ public:
     UniqueHandle& operator=(const UniqueHandle&) = delete;
     UniqueHandle(UniqueHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.m_handle, nullptr));
+        if (this != &other) {
+            reset(std::exchange(other.m_handle, nullptr));
+        }
         return *this;
     }
     ~UniqueHandle() { reset(); }
@@ -26,7 +28,9 @@ public:
     explicit operator bool() const noexcept { return m_handle != nullptr; }
 
     void reset(T* handle = nullptr) noexcept {
-        if (T* old = std::exchange(m_handle, handle)) Release(old);
+        if (T* old = std::exchange(m_handle, handle)) {
+            Release(old);
+        }
     }
 
     // For C functions that hand a new handle back through a T** argument.

@@ -26,14 +26,18 @@ template <typename T>
 // Adds a reference of our own (to an object someone else owns), sinking a floating one.
 template <typename T>
 [[nodiscard]] ObjectPtr<T> retain(T* object) noexcept {
-    if (object != nullptr) g_object_ref_sink(object);
+    if (object != nullptr) {
+        g_object_ref_sink(object);
+    }
     return ObjectPtr<T>(object);
 }
 
 using ErrorPtr = core::UniqueHandle<GError, &g_error_free>;
 using BytesPtr = core::UniqueHandle<GBytes, &g_bytes_unref>;
 
-inline void free_text(char* text) noexcept { g_free(text); }
+inline void free_text(char* text) noexcept {
+    g_free(text);
+}
 using TextPtr = core::UniqueHandle<char, &free_text>;
 
 }  // namespace vitrova::gtk

@@ -3,11 +3,10 @@
 // Reads named arguments out of a call's arguments object, each failure an
 // error text naming the command and the argument.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "core/result.h"
 
@@ -15,7 +14,8 @@ namespace vitrova::ipc {
 
 class Arguments {
 public:
-    Arguments(std::string_view command, const nlohmann::json& object) : m_command(command), m_object(object) {}
+    Arguments(std::string_view command, const nlohmann::json& object)
+        : m_command(command), m_object(object) {}
 
     [[nodiscard]] core::Result<std::string> text(std::string_view name) const;
     [[nodiscard]] core::Result<bool> boolean(std::string_view name) const;

@@ -3,11 +3,10 @@
 // The bridge commands' arguments as typed values, read from a call before
 // any bridge work starts: a missing or mistyped argument is an error answer.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/result.h"
 #include "ipc/call.h"
@@ -18,6 +17,7 @@ struct SqlLoadArguments {
     std::string db;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the check cannot see that moving a json value does not throw
 struct SqlStatementArguments {
     std::string db;
     std::string query;

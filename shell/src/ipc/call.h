@@ -6,12 +6,11 @@
 
 #include <cstddef>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/result.h"
 #include "ipc/reply.h"
@@ -19,9 +18,9 @@
 namespace vitrova::ipc {
 
 struct CallOrigin {
-    std::string window_label;   // empty when the call comes from no window of ours
+    std::string window_label;  // empty when the call comes from no window of ours
     std::string webview_label;
-    bool local_origin{false};   // the page is of the application's own origin
+    bool local_origin{false};  // the page is of the application's own origin
 };
 
 struct Call {

@@ -4,10 +4,9 @@
 // it reads and the work it does with it (run on a worker thread).
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "core/result.h"
 

@@ -21,10 +21,14 @@ inline constexpr std::string_view k_bridge_prefix = "plugin:";
 
 // Nothing for a name without the prefix or without the "|".
 [[nodiscard]] constexpr std::optional<BridgeCommand> split_bridge_command(std::string_view name) noexcept {
-    if (!is_bridge_command(name)) return std::nullopt;
+    if (!is_bridge_command(name)) {
+        return std::nullopt;
+    }
     name.remove_prefix(k_bridge_prefix.size());
     const std::size_t bar = name.find('|');
-    if (bar == std::string_view::npos) return std::nullopt;
+    if (bar == std::string_view::npos) {
+        return std::nullopt;
+    }
     return BridgeCommand{.bridge = name.substr(0, bar), .command = name.substr(bar + 1)};
 }
 

@@ -9,7 +9,8 @@ std::vector<CommandEntry> application_commands(const CommandEnvironment& environ
         CommandEntry{
             .name = "verify_reset_code",
             .argument = "code",
-            .run = [config_dir = environment.config_dir](const std::string& code) -> core::Result<nlohmann::json> {
+            .run = [config_dir =
+                        environment.config_dir](const std::string& code) -> core::Result<nlohmann::json> {
                 return nlohmann::json(commands::verify_reset_code(config_dir, code));
             },
         },

@@ -14,9 +14,14 @@ void run_command(const CommandEntry& entry, Call& call) {
     Answer answer = [&]() -> Answer {
         try {
             auto arguments = call.arguments();
-            if (!arguments) return invalid_argument_error(call.command, entry.argument, "the arguments are not a JSON object");
+            if (!arguments) {
+                return invalid_argument_error(call.command, entry.argument,
+                                              "the arguments are not a JSON object");
+            }
             auto argument = Arguments(call.command, arguments.value()).text(entry.argument);
-            if (!argument) return std::move(argument).error();
+            if (!argument) {
+                return std::move(argument).error();
+            }
             return entry.run(argument.value());
         } catch (const std::exception& error) {
             return core::make_error(core::ErrorCode::internal,
@@ -31,7 +36,8 @@ void run_command(const CommandEntry& entry, Call& call) {
 const CommandEntry* InvokeHandler::match(std::string_view name) const noexcept {
     // Length first, then every byte: exact and case-sensitive, nothing trimmed.
     for (const CommandEntry& entry : m_table) {
-        if (entry.name.size() == name.size() && std::memcmp(entry.name.data(), name.data(), name.size()) == 0) {
+        if (entry.name.size() == name.size() &&
+            std::memcmp(entry.name.data(), name.data(), name.size()) == 0) {
             return &entry;
         }
     }
@@ -40,7 +46,9 @@ const CommandEntry* InvokeHandler::match(std::string_view name) const noexcept {
 
 bool InvokeHandler::dispatch(Call& call) const {
     const CommandEntry* entry = match(call.command);
-    if (entry == nullptr) return false;
+    if (entry == nullptr) {
+        return false;
+    }
     // The task holds its own copy of the entry, so it does not depend on the
     // table's lifetime; the call is shared only to fit into std::function.
     auto owned = std::make_shared<Call>(std::move(call));

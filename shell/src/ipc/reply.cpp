@@ -10,14 +10,20 @@ Reply& Reply::operator=(Reply&& other) noexcept {
     return *this;
 }
 
-Reply::~Reply() { abandon(); }
+Reply::~Reply() {
+    abandon();
+}
 
 void Reply::send(Answer answer) {
-    if (Sink sink = std::exchange(m_sink, nullptr)) sink(std::move(answer));
+    if (Sink sink = std::exchange(m_sink, nullptr)) {
+        sink(std::move(answer));
+    }
 }
 
 void Reply::abandon() noexcept {
-    if (!m_sink) return;
+    if (!m_sink) {
+        return;
+    }
     try {
         send(core::make_error(core::ErrorCode::internal, "the call ended without an answer"));
     } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor must not throw; the page side times out

@@ -5,7 +5,6 @@
 // bridge that lost the call) answers with an internal error on its way out.
 
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"

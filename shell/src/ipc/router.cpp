@@ -16,12 +16,14 @@ void Router::route(Call call) const noexcept {
     } catch (const std::exception& error) {
         // A handler that took the call answers through its own reply's destructor.
         if (call.reply.pending()) {
-            call.reply.send(core::make_error(core::ErrorCode::internal,
-                                             "command " + call.command + " failed: " + std::string(error.what())));
+            call.reply.send(
+                core::make_error(core::ErrorCode::internal,
+                                 "command " + call.command + " failed: " + std::string(error.what())));
         }
     } catch (...) {
         if (call.reply.pending()) {
-            call.reply.send(core::make_error(core::ErrorCode::internal, "command " + call.command + " failed"));
+            call.reply.send(
+                core::make_error(core::ErrorCode::internal, "command " + call.command + " failed"));
         }
     }
 }

@@ -13,7 +13,9 @@ WorkerPool::WorkerPool(std::size_t thread_count) {
 }
 
 WorkerPool::~WorkerPool() {
-    for (std::jthread& thread : m_threads) thread.request_stop();
+    for (std::jthread& thread : m_threads) {
+        thread.request_stop();
+    }
     m_wake.notify_all();
     m_threads.clear();  // joins
     std::deque<Task> dropped;
@@ -36,7 +38,9 @@ void WorkerPool::work(const std::stop_token& stop) {
         Task task;
         {
             std::unique_lock lock(m_mutex);
-            if (!m_wake.wait(lock, stop, [this] { return !m_queue.empty(); })) return;
+            if (!m_wake.wait(lock, stop, [this] { return !m_queue.empty(); })) {
+                return;
+            }
             task = std::move(m_queue.front());
             m_queue.pop_front();
         }

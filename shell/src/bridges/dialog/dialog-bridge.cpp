@@ -24,7 +24,9 @@ void DialogBridge::open_save_dialog(ipc::Call call) {
     auto reply = std::make_shared<ipc::Reply>(std::move(call.reply));
     auto dialog = std::make_unique<SaveDialog>(
         m_parent, arguments.value(), [this, id, reply](std::optional<std::string> path) {
-            if (path) m_writable.allow(*path);
+            if (path) {
+                m_writable.allow(*path);
+            }
             reply->send(path ? nlohmann::json(*path) : nlohmann::json(nullptr));
             // The dialog is inside its own signal handler: it goes once that has returned.
             if (auto found = m_open.find(id); found != m_open.end()) {

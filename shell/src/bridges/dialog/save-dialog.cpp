@@ -23,38 +23,52 @@ void suggest(GtkFileChooser* chooser, const std::string& default_path) {
     if (path.is_absolute() && path.has_parent_path()) {
         gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
     }
-    if (path.has_filename()) gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+    if (path.has_filename()) {
+        gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+    }
 }
 
 }  // namespace
 
 SaveDialog::SaveDialog(GtkWindow* parent, const ipc::SaveDialogArguments& arguments, Chosen chosen)
-    : m_dialog(gtk::adopt(gtk_file_chooser_native_new(arguments.title ? arguments.title->c_str() : nullptr, parent,
-                                                      GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr))),
+    : m_dialog(
+          gtk::adopt(gtk_file_chooser_native_new(arguments.title ? arguments.title->c_str() : nullptr, parent,
+                                                 GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr))),
       m_chosen(std::move(chosen)) {
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(m_dialog.get());
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(m_dialog.get()), TRUE);
     add_filters(chooser, arguments.filters);
-    if (arguments.default_path) suggest(chooser, *arguments.default_path);
-    m_response = gtk::SignalConnection(m_dialog.get(), "response", G_CALLBACK(&SaveDialog::on_response), this);
+    if (arguments.default_path) {
+        suggest(chooser, *arguments.default_path);
+    }
+    m_response =
+        gtk::SignalConnection(m_dialog.get(), "response", G_CALLBACK(&SaveDialog::on_response), this);
 }
 
 SaveDialog::~SaveDialog() {
     m_response.disconnect();
-    if (m_dialog) gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(m_dialog.get()));
+    if (m_dialog) {
+        gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(m_dialog.get()));
+    }
 }
 
-void SaveDialog::show() { gtk_native_dialog_show(GTK_NATIVE_DIALOG(m_dialog.get())); }
+void SaveDialog::show() {
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(m_dialog.get()));
+}
 
 void SaveDialog::on_response(GtkNativeDialog* dialog, gint response, gpointer self) {
     auto* save = static_cast<SaveDialog*>(self);
     std::optional<std::string> path;
     if (response == GTK_RESPONSE_ACCEPT) {
         const gtk::TextPtr filename(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
-        if (filename) path = std::string(filename.get());
+        if (filename) {
+            path = std::string(filename.get());
+        }
     }
-    if (Chosen chosen = std::exchange(save->m_chosen, nullptr)) chosen(std::move(path));
+    if (Chosen chosen = std::exchange(save->m_chosen, nullptr)) {
+        chosen(std::move(path));
+    }
 }
 
 }  // namespace vitrova::bridges::dialog

@@ -17,7 +17,8 @@ void WindowBridge::handle(std::string_view command, ipc::Call call) const {
     }
     const auto found = m_windows.find(arguments.value().label);
     if (found == m_windows.end()) {
-        call.reply.send(core::make_error(core::ErrorCode::window, "window not found: " + arguments.value().label));
+        call.reply.send(
+            core::make_error(core::ErrorCode::window, "window not found: " + arguments.value().label));
         return;
     }
     if (arguments.value().value) {

@@ -16,7 +16,9 @@ namespace vitrova::bridges::window {
 class WindowBridge {
 public:
     // The window must stay alive as long as calls can reach the bridge.
-    void add_window(std::string label, GtkWindow* window) { m_windows.insert_or_assign(std::move(label), window); }
+    void add_window(std::string label, GtkWindow* window) {
+        m_windows.insert_or_assign(std::move(label), window);
+    }
 
     // Main thread only.
     void handle(std::string_view command, ipc::Call call) const;
