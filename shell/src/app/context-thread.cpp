@@ -29,9 +29,10 @@ private:
 };
 
 core::Error thread_error(std::size_t stack_bytes, int status) {
-    return core::make_error(core::ErrorCode::internal, "creating a thread with a " +
-                                                           std::to_string(stack_bytes / (std::size_t{1024} * 1024)) +
-                                                           " MiB stack failed: " + std::strerror(status));
+    return core::make_error(core::ErrorCode::internal,
+                            "creating a thread with a " +
+                                std::to_string(stack_bytes / (std::size_t{1024} * 1024)) +
+                                " MiB stack failed: " + std::strerror(status));
 }
 
 }  // namespace
