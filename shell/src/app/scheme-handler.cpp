@@ -19,27 +19,21 @@ namespace {
 
 using gtk::ObjectPtr;
 
-void release_vector(gpointer data) {
-    std::unique_ptr<std::vector<std::uint8_t>>(static_cast<std::vector<std::uint8_t>*>(data)).reset();
-}
-
-// Finishes the request with a body that the response's stream owns.
-void finish(WebKitURISchemeRequest* request, guint status, const std::string& content_type,
-            std::vector<std::uint8_t> body) {
-    auto owned = std::make_unique<std::vector<std::uint8_t>>(std::move(body));
+// Finishes the request with a body (a std::string or a byte vector) that the response's stream owns.
+template <typename Buffer>
+void finish(WebKitURISchemeRequest* request, guint status, const char* content_type, Buffer body) {
+    auto owned = std::make_unique<Buffer>(std::move(body));
     const std::size_t size = owned->size();
     const void* data = owned->data();
-    gtk::BytesPtr bytes(g_bytes_new_with_free_func(data, size, &release_vector, owned.release()));
+    const gtk::BytesPtr bytes(g_bytes_new_with_free_func(
+        data, size, [](gpointer buffer) { std::unique_ptr<Buffer>(static_cast<Buffer*>(buffer)).reset(); },
+        owned.release()));
     const ObjectPtr<GInputStream> stream = gtk::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
     const ObjectPtr<WebKitURISchemeResponse> response =
         gtk::adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
     webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
-    webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+    webkit_uri_scheme_response_set_content_type(response.get(), content_type);
     webkit_uri_scheme_request_finish_with_response(request, response.get());
-}
-
-std::vector<std::uint8_t> text_bytes(const std::string& text) {
-    return {text.begin(), text.end()};
 }
 
 guint status_for(core::ErrorCode code) {
@@ -56,20 +50,24 @@ guint status_for(core::ErrorCode code) {
     }
 }
 
-// Runs on the main thread: the answer becomes the response to the page's fetch.
-void answer_request(WebKitURISchemeRequest* request, const ipc::Answer& answer) {
-    if (answer.ok()) {
-        std::string json;
-        try {
-            json = answer.value().dump();
-        } catch (const nlohmann::json::exception& error) {  // a text that is not UTF-8
-            finish(request, 500, "text/plain; charset=utf-8", text_bytes(error.what()));
-            return;
-        }
-        finish(request, 200, "application/json", text_bytes(json));
-    } else {
-        finish(request, status_for(answer.error().code), "text/plain; charset=utf-8",
-               text_bytes(answer.error().message));
+// An answer as the page's fetch receives it: 200 with the JSON result, or the error text.
+struct HttpAnswer {
+    guint status;
+    const char* content_type;
+    std::string body;
+};
+
+constexpr const char* k_text_type = "text/plain; charset=utf-8";
+
+// Runs on the thread that answered, so that a large result is not serialised on the main thread.
+HttpAnswer to_http(const ipc::Answer& answer) {
+    if (!answer.ok()) {
+        return {status_for(answer.error().code), k_text_type, answer.error().message};
+    }
+    try {
+        return {200, "application/json", answer.value().dump()};
+    } catch (const nlohmann::json::exception& error) {  // a text that is not UTF-8
+        return {500, k_text_type, error.what()};
     }
 }
 
@@ -152,7 +150,7 @@ void SchemeHandler::serve_file(WebKitURISchemeRequest* request, const char* path
         webkit_uri_scheme_request_finish_error(request, error.get());
         return;
     }
-    finish(request, 200, served->content_type, std::move(served->bytes));
+    finish(request, 200, served->content_type.c_str(), std::move(served->bytes));
 }
 
 ipc::CallOrigin SchemeHandler::origin_of(WebKitURISchemeRequest* request) const {
@@ -187,8 +185,8 @@ void SchemeHandler::route_call(WebKitURISchemeRequest* request, const char* path
         // The reference moves on into the main-thread work, so that it is
         // always dropped there, never on the worker that answered.
         .reply = ipc::Reply([shared](ipc::Answer answer) mutable {
-            gtk::post_to_main([request = std::move(shared), answer = std::move(answer)] {
-                answer_request(request->get(), answer);
+            gtk::post_to_main([request = std::move(shared), http = to_http(answer)]() mutable {
+                finish(request->get(), http.status, http.content_type, std::move(http.body));
             });
         }),
     };
