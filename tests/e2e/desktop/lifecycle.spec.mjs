@@ -1,7 +1,7 @@
 // How the process ends: started directly, without the driver, so that its exit status is ours to see.
 import assert from "node:assert/strict";
+import { setTimeout as sleep } from "node:timers/promises";
 
-import { waitFor } from "./lib/processes.mjs";
 import { test } from "./lib/registry.mjs";
 
 test("closing the window ends the process with exit code 0", async ({
@@ -11,19 +11,16 @@ test("closing the window ends the process with exit code 0", async ({
 }) => {
   const app = await startDirect(await newProfile("close"));
   // Let the page load first, so that the close meets a fully started application.
-  await new Promise((resolve) => setTimeout(resolve, 1500));
-  assert.equal(
-    app.process.child.exitCode,
-    null,
-    `the application is still running: ${app.process.stderr}`,
-  );
+  await sleep(1500);
+  assert.equal(app.process.ended, false, `the application ended by itself: ${app.process.stderr}`);
   await x11.typeInto(app.windowId, { key: "alt+F4" });
-  const status = await waitFor("the process to end", () => Promise.race([app.exited, null]), {
-    timeoutMs: 15000,
-  });
+  const status = await Promise.race([
+    app.exited,
+    sleep(15000, "still running 15 s after the close"),
+  ]);
   assert.deepEqual(
     { code: status.code, signal: status.signal },
     { code: 0, signal: null },
-    app.process.stderr,
+    `${typeof status === "string" ? status : "exit status"}; stderr: ${app.process.stderr}`,
   );
 });

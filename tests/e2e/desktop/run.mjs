@@ -47,14 +47,17 @@ for (const file of (await readdir(here)).filter((name) => name.endsWith(".spec.m
 }
 const tests = registeredTests().filter(({ name }) => !only || name.includes(only));
 
-const scratchRoot = await mkdtemp(join(tmpdir(), "vitrova-desktop-e2e-"));
+// The wrapper `run` hands over a scratch folder and removes it; run directly, make one here.
+const scratchRoot =
+  process.env.VITROVA_E2E_SCRATCH ?? (await mkdtemp(join(tmpdir(), "vitrova-desktop-e2e-")));
+const ownsScratch = !process.env.VITROVA_E2E_SCRATCH;
 let desktop;
 try {
   desktop = await startDesktop(join(scratchRoot, "desktop"));
 } catch (error) {
   console.log(`FAIL desktop end-to-end: the test desktop did not start: ${error.message}`);
   await writeResults(0, 1);
-  await rm(scratchRoot, { recursive: true, force: true });
+  if (ownsScratch) await rm(scratchRoot, { recursive: true, force: true });
   process.exit(1);
 }
 const x11 = new X11({ ...process.env, DISPLAY: desktop.display });
@@ -130,7 +133,9 @@ for (const [index, { name, fn, shares, timeoutMs }] of tests.entries()) {
 
 await endShared();
 await desktop.stop();
-if (!process.env.VITROVA_E2E_KEEP) await rm(scratchRoot, { recursive: true, force: true });
+if (ownsScratch && !process.env.VITROVA_E2E_KEEP) {
+  await rm(scratchRoot, { recursive: true, force: true });
+}
 console.log(`desktop: ${passed} passed, ${failed} failed`);
 await writeResults(passed, failed);
 process.exit(failed === 0 ? 0 : 1);

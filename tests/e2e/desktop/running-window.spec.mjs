@@ -2,6 +2,7 @@
 // refusal. These tests share one started application; a failing one makes the next start afresh.
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { join } from "node:path";
 
 import { appOrigin } from "./lib/app.mjs";
@@ -166,6 +167,53 @@ test(
     assert.equal(existsSync(cases[0].path), false);
     assert.equal(existsSync(cases[1].path), false);
     assert.equal(readFileSync(untouched, "utf8"), "original");
+  },
+  { shares: "window" },
+);
+
+test(
+  "a frame of another origin inside the page gets no bridge command",
+  async ({ app, x11 }) => {
+    // A sandboxed frame has an opaque origin; it speaks the transport directly, as a foreign page would.
+    const answer = await app.executeAsync(`
+      const done = arguments[0];
+      const frame = document.createElement("iframe");
+      frame.setAttribute("sandbox", "allow-scripts");
+      frame.srcdoc = "<script>fetch('vitrova://localhost/__ipc/' + encodeURIComponent('plugin:window|set_fullscreen'), { method: 'POST', body: JSON.stringify({ label: 'main', value: true }) })" +
+        ".then(async (response) => parent.postMessage({ status: response.status, text: await response.text() }, '*'), (error) => parent.postMessage({ failed: String(error) }, '*'));<\\/script>";
+      window.addEventListener("message", (event) => { frame.remove(); done(event.data); }, { once: true });
+      document.body.appendChild(frame);`);
+    assert.ok(
+      answer.failed !== undefined || answer.status >= 400,
+      `the call is not answered as done: ${JSON.stringify(answer)}`,
+    );
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal((await x11.wmState(app.windowId)).includes(fullscreenAtom), false);
+  },
+  { shares: "window" },
+);
+
+test(
+  "the main frame stays on the application's origin when the page tries to leave it",
+  async ({ app }) => {
+    const requests = [];
+    const server = createServer((request, response) => {
+      requests.push(request.url);
+      response.end("<p>elsewhere</p>");
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    try {
+      const away = `http://127.0.0.1:${server.address().port}/elsewhere.html`;
+      await app.execute(`location.href = arguments[0];`, away);
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      const page = await app.execute(
+        `return { href: location.href, shell: window.__VITROVA_SHELL__ === true };`,
+      );
+      assert.deepEqual(page, { href: `${appOrigin}/index.html`, shell: true });
+      assert.deepEqual(requests, [], "the address was never requested");
+    } finally {
+      server.close();
+    }
   },
   { shares: "window" },
 );

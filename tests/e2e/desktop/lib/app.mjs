@@ -5,7 +5,7 @@ import { mkdir, mkdtemp } from "node:fs/promises";
 import { join } from "node:path";
 
 import { baseEnvironment } from "./display.mjs";
-import { isAlive, start, stop, waitFor } from "./processes.mjs";
+import { GiveUp, isAlive, start, stop, waitFor } from "./processes.mjs";
 import { openSession } from "./webdriver.mjs";
 
 export const appOrigin = "vitrova://localhost";
@@ -143,7 +143,7 @@ async function mainWindowOf(x11, pid, alive) {
   return waitFor(
     "window Vitrova to appear",
     async () => {
-      if (!alive()) throw new Error("the application ended");
+      if (!alive()) throw new GiveUp("the application ended");
       for (const id of await x11.visibleWindows(pid)) {
         if ((await x11.windowName(id)) === "Vitrova") return id;
       }
@@ -176,7 +176,7 @@ export async function startDriven({ binary, profile, x11, plainUser = false }) {
 export async function startDirect({ binary, profile, x11 }) {
   const app = start(realpathSync(binary), [], { env: profile.env, name: "vitrova" });
   try {
-    const windowId = await mainWindowOf(x11, app.child.pid, () => app.child.exitCode === null);
+    const windowId = await mainWindowOf(x11, app.child.pid, () => !app.ended);
     return {
       process: app,
       pid: app.child.pid,

@@ -3,7 +3,7 @@
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 
-import { run, start, stop, waitFor } from "./processes.mjs";
+import { GiveUp, run, start, stop, waitFor } from "./processes.mjs";
 
 export const screenSize = { width: 1920, height: 1200 };
 
@@ -98,7 +98,7 @@ export async function startDesktop(home) {
     started.push(openbox);
     // openbox is ready once it has announced itself on the root window.
     await waitFor("openbox to manage the display", async () => {
-      if (openbox.child.exitCode !== null) throw new Error(`openbox ended: ${openbox.stderr}`);
+      if (openbox.ended) throw new GiveUp(`openbox ended: ${openbox.stderr}`);
       const root = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], { env });
       return /window id/.test(root.stdout);
     });

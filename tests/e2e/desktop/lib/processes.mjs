@@ -16,7 +16,10 @@ function listGroups() {
   writeFileSync(groupsFile, pids.length > 0 ? `${pids.join("\n")}\n` : "");
 }
 
-/** Starts a command in a process group of its own; `exited` settles with { code, signal }. */
+/**
+ * Starts a command in a process group of its own; `exited` settles with { code, signal }, `ended`
+ * turns true at the same moment.
+ */
 export function start(command, args, options = {}) {
   const child = spawn(command, args, {
     stdio: options.stdio ?? ["ignore", "ignore", "pipe"],
@@ -24,11 +27,17 @@ export function start(command, args, options = {}) {
     cwd: options.cwd,
     detached: true,
   });
-  const exited = new Promise((resolve) => {
-    child.once("exit", (code, signal) => resolve({ code, signal }));
-    child.once("error", (error) => resolve({ code: null, signal: null, error }));
+  const entry = { child, name: options.name ?? command, stderr: "", ended: false };
+  entry.exited = new Promise((resolve) => {
+    child.once("exit", (code, signal) => {
+      entry.ended = true;
+      resolve({ code, signal });
+    });
+    child.once("error", (error) => {
+      entry.ended = true;
+      resolve({ code: null, signal: null, error });
+    });
   });
-  const entry = { child, exited, name: options.name ?? command, stderr: "" };
   child.stderr?.on("data", (chunk) => {
     // Keep the tail only: it goes into the failure message of whatever waited for this process.
     entry.stderr = (entry.stderr + chunk.toString()).slice(-4000);
@@ -37,7 +46,7 @@ export function start(command, args, options = {}) {
     running.add(entry);
     listGroups();
   }
-  exited.then(() => {
+  entry.exited.then(() => {
     // The leader is gone; what it left in its group is killed with it.
     if (child.pid !== undefined) signalGroup(child.pid, "SIGKILL");
     running.delete(entry);
@@ -94,6 +103,9 @@ export function run(command, args, options = {}) {
   });
 }
 
+/** Thrown by a probe of `waitFor` when waiting longer cannot help (the process it waits on ended). */
+export class GiveUp extends Error {}
+
 /**
  * Polls `probe` until it returns something other than undefined/false/null and returns that value;
  * throws `what` (with the last probe error, if any) after `timeoutMs`.
@@ -106,6 +118,7 @@ export async function waitFor(what, probe, { timeoutMs = 10000, intervalMs = 100
       const value = await probe();
       if (value !== undefined && value !== false && value !== null) return value;
     } catch (error) {
+      if (error instanceof GiveUp) throw new Error(`gave up waiting for ${what}: ${error.message}`);
       lastError = error;
     }
     if (Date.now() > deadline) {

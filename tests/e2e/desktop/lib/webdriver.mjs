@@ -2,7 +2,7 @@
 import { createServer } from "node:net";
 import { realpathSync } from "node:fs";
 
-import { childrenRunning, isAlive, start, stop, waitFor } from "./processes.mjs";
+import { childrenRunning, GiveUp, isAlive, start, stop, waitFor } from "./processes.mjs";
 
 /** A loopback port that was free a moment ago. */
 export function freePort() {
@@ -62,8 +62,7 @@ export async function openSession({
   let sessionId = null;
   try {
     await waitFor("WebKitWebDriver to listen", async () => {
-      if (driver.child.exitCode !== null)
-        throw new Error(`WebKitWebDriver ended: ${driver.stderr}`);
+      if (driver.ended) throw new GiveUp(`WebKitWebDriver ended: ${driver.stderr}`);
       const status = await request(base, "GET", "/status", undefined, 1000);
       return status?.ready !== false;
     });
