@@ -1,6 +1,6 @@
 #pragma once
 
-// Runs one piece of work on a new thread with a stack of the given size and
+// Runs some work on a new thread with a stack of the given size and
 // waits for it to end.
 
 #include <cstddef>
