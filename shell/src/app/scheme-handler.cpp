@@ -184,7 +184,7 @@ void SchemeHandler::route_call(WebKitURISchemeRequest* request, const char* path
         .headers = read_headers(request),
         // The reference moves on into the main-thread work, so that it is
         // always dropped there, never on the worker that answered.
-        .reply = ipc::Reply([shared](ipc::Answer answer) mutable {
+        .reply = ipc::Reply([shared](const ipc::Answer& answer) mutable {
             gtk::post_to_main([request = std::move(shared), http = to_http(answer)]() mutable {
                 finish(request->get(), http.status, http.content_type, std::move(http.body));
             });
