@@ -18,6 +18,16 @@ export function freePort() {
 
 class WebDriverError extends Error {}
 
+// The key under which WebDriver hands out a reference to an element.
+const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+
+/** Code points that stand for keys in a WebDriver key sequence. */
+export const webDriverKeys = {
+  backspace: "\uE003",
+  enter: "\uE007",
+  control: "\uE009",
+};
+
 async function request(base, method, path, body, timeoutMs = 30000) {
   const response = await fetch(base + path, {
     method,
@@ -107,6 +117,26 @@ export class Session {
   /** Runs a function body in the page that calls its last argument with the result. */
   executeAsync(script, ...args) {
     return this.command("POST", "/execute/async", { script, args });
+  }
+
+  /** Ids of the elements matching `value` (`using`: "css selector" or "xpath"), in document order. */
+  async findElements(using, value) {
+    const found = await this.command("POST", "/elements", { using, value });
+    return found.map((reference) => reference[elementKey]);
+  }
+
+  /** Clicks the element as a pointer would, in its centre, after scrolling it into view. */
+  clickElement(id) {
+    return this.command("POST", `/element/${id}/click`, {});
+  }
+
+  /** Types `text` into the element through key events; the keys of `webDriverKeys` may be in it. */
+  sendKeys(id, text) {
+    return this.command("POST", `/element/${id}/value`, { text });
+  }
+
+  elementProperty(id, name) {
+    return this.command("GET", `/element/${id}/property/${encodeURIComponent(name)}`);
   }
 
   navigate(url) {

@@ -1,0 +1,51 @@
+// Company settings typed into the settings tab are there again after the window was closed and the
+// application started anew with the same user folders.
+import assert from "node:assert/strict";
+
+import { signedInStorage } from "./fixtures/records.mjs";
+import { waitFor } from "./lib/processes.mjs";
+import { test } from "./lib/registry.mjs";
+import { clickButton, fieldValue, fill } from "./lib/ui.mjs";
+
+async function openSettingsTab(app) {
+  await waitFor("the main screen", () =>
+    app.execute(`return !!document.querySelector(".app-toolbar");`),
+  );
+  await clickButton(app, "Firma Ayarlari");
+  await waitFor("the settings panel", () =>
+    app.execute(`return !!document.querySelector(".settings-panel");`),
+  );
+}
+
+test("company settings changed on the settings tab survive a restart", async ({
+  newProfile,
+  startDriven,
+}) => {
+  const profile = await newProfile("settings");
+  const companyName = "Kadıköy Gayrimenkul & Yatırım";
+  const consultantName = "Şule Işık";
+
+  const first = await startDriven(profile);
+  await first.restartPage(signedInStorage());
+  await openSettingsTab(first);
+  assert.equal(await fieldValue(first, "Firma adi"), "TLVK Emlak Danismanlik", "the default name");
+  await fill(first, "Firma adi", companyName);
+  await fill(first, "Danisman", consultantName);
+  assert.deepEqual(
+    [await fieldValue(first, "Firma adi"), await fieldValue(first, "Danisman")],
+    [companyName, consultantName],
+    "the fields took the typed text",
+  );
+  await first.closeWindow();
+
+  const second = await startDriven(profile);
+  await openSettingsTab(second);
+  assert.deepEqual(
+    {
+      companyName: await fieldValue(second, "Firma adi"),
+      consultantName: await fieldValue(second, "Danisman"),
+      phone: await fieldValue(second, "Firma telefonu"),
+    },
+    { companyName, consultantName, phone: "" },
+  );
+});
