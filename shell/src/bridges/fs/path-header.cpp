@@ -1,41 +1,11 @@
 #include "bridges/fs/path-header.h"
 
 #include <cstdint>
-#include <optional>
+
+#include "core/percent-decoding.h"
 
 namespace vitrova::bridges::fs {
 namespace {
-
-std::optional<unsigned> hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<unsigned>(c - '0');
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<unsigned>(c - 'a' + 10);
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<unsigned>(c - 'A' + 10);
-    }
-    return std::nullopt;
-}
-
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const auto high = hex_digit(text[i + 1]);
-            const auto low = hex_digit(text[i + 2]);
-            if (high && low) {
-                out.push_back(static_cast<char>((*high << 4U) | *low));
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(text[i]);
-    }
-    return out;
-}
 
 // Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates,
 // nothing above U+10FFFF.
@@ -86,7 +56,7 @@ bool valid_utf8(std::string_view text) {
 }  // namespace
 
 core::Result<std::string> decode_path_header(std::string_view header) {
-    std::string decoded = percent_decode(header);
+    std::string decoded = core::percent_decode(header);
     if (!valid_utf8(decoded)) {
         return core::make_error(core::ErrorCode::invalid_argument, "the path is not valid UTF-8");
     }
