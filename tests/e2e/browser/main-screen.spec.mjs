@@ -2,7 +2,10 @@ import assert from "node:assert/strict";
 
 import { openApp, signedInStorage, test } from "./harness.mjs";
 
-test("signed-in start shows the toolbar, switches tabs and writes the default settings", async ({ page, baseUrl }) => {
+test("signed-in start shows the toolbar, switches tabs and writes the default settings", async ({
+  page,
+  baseUrl,
+}) => {
   await openApp(page, baseUrl, signedInStorage());
   const count = page.locator(".app-toolbar .portfolio-count");
   await count.waitFor();

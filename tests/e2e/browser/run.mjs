@@ -51,8 +51,14 @@ for (const { name, fn, viewport } of registeredTests()) {
     console.log(`ok   ${name}`);
   } catch (error) {
     failed += 1;
-    console.log(`FAIL ${name}\n     ${String(error?.stack ?? error).split("\n").join("\n     ")}`);
-    await page.screenshot({ path: join(artifacts, `failure-${name.replace(/\W+/g, "-")}.png`) }).catch(() => {});
+    console.log(
+      `FAIL ${name}\n     ${String(error?.stack ?? error)
+        .split("\n")
+        .join("\n     ")}`,
+    );
+    await page
+      .screenshot({ path: join(artifacts, `failure-${name.replace(/\W+/g, "-")}.png`) })
+      .catch(() => {});
   } finally {
     await context.close();
   }

@@ -26,7 +26,9 @@ export async function startStaticServer(root, port = 0) {
       if (candidate.startsWith("..")) continue;
       try {
         const body = await readFile(join(root, candidate));
-        response.writeHead(200, { "Content-Type": types[extname(candidate)] ?? "application/octet-stream" });
+        response.writeHead(200, {
+          "Content-Type": types[extname(candidate)] ?? "application/octet-stream",
+        });
         response.end(body);
         return;
       } catch {

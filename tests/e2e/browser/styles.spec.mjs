@@ -22,9 +22,26 @@ function photo(hue) {
 function record(fields) {
   const empty = Object.fromEntries(
     [
-      "propertyAuthorizationNo", "eidsNo", "squareMeters", "rooms", "bathrooms", "floor", "parking",
-      "elevator", "heating", "siteName", "deedStatus", "ownerName", "ownerPhone", "ownerEmail",
-      "ownerNote", "customerName", "customerPhone", "customerEmail", "customerNote", "description",
+      "propertyAuthorizationNo",
+      "eidsNo",
+      "squareMeters",
+      "rooms",
+      "bathrooms",
+      "floor",
+      "parking",
+      "elevator",
+      "heating",
+      "siteName",
+      "deedStatus",
+      "ownerName",
+      "ownerPhone",
+      "ownerEmail",
+      "ownerNote",
+      "customerName",
+      "customerPhone",
+      "customerEmail",
+      "customerNote",
+      "description",
     ].map((key) => [key, ""]),
   );
   return { ...empty, images: [], ...fields };
@@ -103,13 +120,10 @@ async function settled(locator) {
 }
 
 async function styleOf(locator, names) {
-  return locator.evaluate(
-    (element, properties) => {
-      const style = getComputedStyle(element);
-      return Object.fromEntries(properties.map((name) => [name, style.getPropertyValue(name)]));
-    },
-    names,
-  );
+  return locator.evaluate((element, properties) => {
+    const style = getComputedStyle(element);
+    return Object.fromEntries(properties.map((name) => [name, style.getPropertyValue(name)]));
+  }, names);
 }
 
 async function boxOf(locator) {
@@ -131,7 +145,10 @@ async function shoot(page, artifacts, name) {
   await page.screenshot({ path: join(artifacts, "screenshots", `${name}.png`) });
 }
 
-test("records tab: the list sits beside the 420 px form column above 1120 px and below it at 1120 px", async ({ page, baseUrl }) => {
+test("records tab: the list sits beside the 420 px form column above 1120 px and below it at 1120 px", async ({
+  page,
+  baseUrl,
+}) => {
   await page.setViewportSize({ width: 1121, height: 940 });
   await openRecordsWithThree(page, baseUrl);
   const form = page.locator("main.workspace-grid > .form-panel");
@@ -156,7 +173,10 @@ test("records tab: the list sits beside the 420 px form column above 1120 px and
   assert.equal(columnCount(cardColumns), 1, "the cards go to one column as well");
 });
 
-test("settings tab: the import panel goes below the settings panel at 1120 px", async ({ page, baseUrl }) => {
+test("settings tab: the import panel goes below the settings panel at 1120 px", async ({
+  page,
+  baseUrl,
+}) => {
   await page.setViewportSize({ width: 1121, height: 940 });
   await openSignedIn(page, baseUrl);
   await page.getByRole("button", { name: "Firma Ayarlari" }).click();
@@ -208,8 +228,13 @@ test("toolbar and form rows: one row at 721 px, stacked at 720 px", async ({ pag
     assertNear(narrow[n].width, toolbarBox.width, "and stretches across it");
     if (n > 0) assert.ok(narrow[n].y >= narrow[n - 1].y + narrow[n - 1].height, "parts stack");
   }
-  assert.equal((await styleOf(parts[2], ["border-top-left-radius"]))["border-top-left-radius"], "22px");
-  const narrowThree = await Promise.all([0, 1, 2].map((n) => boxOf(threeRow.locator("> *").nth(n))));
+  assert.equal(
+    (await styleOf(parts[2], ["border-top-left-radius"]))["border-top-left-radius"],
+    "22px",
+  );
+  const narrowThree = await Promise.all(
+    [0, 1, 2].map((n) => boxOf(threeRow.locator("> *").nth(n))),
+  );
   assert.equal(new Set(narrowThree.map((box) => box.x)).size, 1, "one column");
   assert.ok(narrowThree[1].y > narrowThree[0].y && narrowThree[2].y > narrowThree[1].y);
   const narrowTwo = await Promise.all([0, 1].map((n) => boxOf(twoRow.locator("> *").nth(n))));
@@ -217,7 +242,10 @@ test("toolbar and form rows: one row at 721 px, stacked at 720 px", async ({ pag
   assert.ok(narrowTwo[1].y > narrowTwo[0].y);
 });
 
-test("a focused field shows the accent border and the 4 px soft ring instead of an outline", async ({ page, baseUrl }) => {
+test("a focused field shows the accent border and the 4 px soft ring instead of an outline", async ({
+  page,
+  baseUrl,
+}) => {
   await openSignedIn(page, baseUrl);
   const fields = {
     "one-line text": page.locator(".form-panel input[type=text]").first(),
@@ -251,7 +279,11 @@ test("a Satilik chip is green and a Kiralik chip blue", async ({ page, baseUrl }
   const seen = await chips.evaluateAll((elements) =>
     elements.map((chip) => {
       const style = getComputedStyle(chip);
-      return { text: chip.textContent.trim(), color: style.color, background: style.backgroundColor };
+      return {
+        text: chip.textContent.trim(),
+        color: style.color,
+        background: style.backgroundColor,
+      };
     }),
   );
   assert.deepEqual(seen, [
@@ -261,7 +293,10 @@ test("a Satilik chip is green and a Kiralik chip blue", async ({ page, baseUrl }
   ]);
 });
 
-test("the gallery lies above the dialog frames, even one drawn after it", async ({ page, baseUrl }) => {
+test("the gallery lies above the dialog frames, even one drawn after it", async ({
+  page,
+  baseUrl,
+}) => {
   await openRecordsWithThree(page, baseUrl);
   await page.getByRole("button", { name: "Destek" }).click();
   const support = page.locator(".pdf-customer-modal");
@@ -297,7 +332,10 @@ test("the gallery lies above the dialog frames, even one drawn after it", async 
   assert.deepEqual(hits, [true, true, true], "the gallery is on top wherever one looks");
 });
 
-test("a disabled main button looks like an enabled one, while disabled photo actions fade", async ({ page, baseUrl }) => {
+test("a disabled main button looks like an enabled one, while disabled photo actions fade", async ({
+  page,
+  baseUrl,
+}) => {
   await openSignedIn(page, baseUrl);
   const look = [
     "background-image",
@@ -355,14 +393,21 @@ test("a disabled main button looks like an enabled one, while disabled photo act
   ]);
 });
 
-test("screenshots of the access screen, the records tab, the settings tab and an open dialog", async ({ page, baseUrl, artifacts }) => {
+test("screenshots of the access screen, the records tab, the settings tab and an open dialog", async ({
+  page,
+  baseUrl,
+  artifacts,
+}) => {
   await openApp(page, baseUrl);
   await page.locator(".access-card").waitFor();
   await shoot(page, artifacts, "access-screen");
 
-  await page.evaluate((entries) => {
-    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-  }, { ...signedInStorage(), "vitrova-records": JSON.stringify(threeRecords) });
+  await page.evaluate(
+    (entries) => {
+      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+    },
+    { ...signedInStorage(), "vitrova-records": JSON.stringify(threeRecords) },
+  );
   await page.reload();
   await page.locator(".listing-card").nth(2).waitFor();
   await page.evaluate(() => Promise.all([...document.images].map((image) => image.decode())));
