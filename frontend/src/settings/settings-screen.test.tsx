@@ -216,3 +216,17 @@ describe("the support dialog", () => {
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 });
+
+describe("the settings tab's dialogs", () => {
+  it("are drawn support, owner directory, QR links, so a later one lies above", async () => {
+    await openSettingsTab();
+    await userEvent.click(screen.getByRole("button", { name: "QR Ayarlari" }));
+    await userEvent.click(screen.getByRole("button", { name: "Mulk Sahipleri" }));
+    await userEvent.click(screen.getByRole("button", { name: "Destek" }));
+    expect(
+      screen
+        .getAllByRole("dialog")
+        .map((dialog) => within(dialog).getByRole("heading", { level: 3 }).textContent),
+    ).toEqual(["Destek", "Mülk sahibi bilgileri", "QR Ayarlari"]);
+  });
+});
