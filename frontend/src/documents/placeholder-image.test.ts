@@ -67,6 +67,11 @@ describe("placeholderImage", () => {
     expect(body).toMatch(/^[A-Za-z0-9\-_.!~*'()%]+$/);
     expect(body).toContain("%C3%87at%C4%B1");
   });
+
+  it("draws a title with a lone surrogate, as stored text may hold one, with U+FFFD in its place", () => {
+    const document = svgOf(placeholderImage("Ev \uD83D sonu", "#dcc7b2"));
+    expect(document.querySelectorAll("text")[1]?.textContent).toBe("Ev \uFFFD sonu");
+  });
 });
 
 describe("imagesOrPlaceholder", () => {

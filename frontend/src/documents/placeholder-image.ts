@@ -5,6 +5,14 @@ const placeholderColor = "#dcc7b2";
 const fontFamily = "Segoe UI, Arial, sans-serif";
 const textColor = "#183153";
 
+/** The text with every lone surrogate replaced by U+FFFD. */
+function wellFormed(text: string): string {
+  return text.replace(
+    /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
+    "\uFFFD",
+  );
+}
+
 /**
  * The picture shown for a record without photos: an SVG card with the title, 1200 × 800 units, as a
  * data URL. The title is neither wrapped nor shortened; a long one is cut off at the right edge.
@@ -21,7 +29,8 @@ export function placeholderImage(title: string, color: string): string {
     `<text x="100" y="245" font-size="88" font-weight="700" font-family="${fontFamily}" fill="${textColor}">${escapeHtml(title)}</text>` +
     `<text x="100" y="318" font-size="32" font-family="${fontFamily}" fill="${textColor}">Galeri onizleme gorseli</text>` +
     `</svg>`;
-  return `data:image/svg+xml;charset=UTF-8,${encodeURIComponent(svg)}`;
+  // A stored title may carry a lone surrogate, on which encodeURIComponent throws and the list with it.
+  return `data:image/svg+xml;charset=UTF-8,${encodeURIComponent(wellFormed(svg))}`;
 }
 
 /**
