@@ -16,5 +16,7 @@ export default defineConfig({
     include: ["src/**/*.test.{ts,tsx}"],
     setupFiles: ["src/testing/setup.ts"],
     restoreMocks: true,
+    // Typing through user-event is slow on a loaded two-core machine; the default 5 s is too tight.
+    testTimeout: 20000,
   },
 });
