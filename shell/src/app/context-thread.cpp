@@ -30,9 +30,9 @@ private:
 
 core::Error thread_error(std::size_t stack_bytes, int status) {
     return core::make_error(core::ErrorCode::internal,
-                            "creating a thread with a " +
+                            "creating a thread with a stack of " +
                                 std::to_string(stack_bytes / (std::size_t{1024} * 1024)) +
-                                " MiB stack failed: " + std::strerror(status));
+                                " MiB failed: " + std::strerror(status));
 }
 
 }  // namespace

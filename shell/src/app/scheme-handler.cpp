@@ -12,6 +12,7 @@
 #include "core/percent-decoding.h"
 #include "gtk/main-thread.h"
 #include "gtk/object-ptr.h"
+#include "gtk/read-stream.h"
 
 namespace vitrova::app {
 
@@ -71,22 +72,13 @@ HttpAnswer to_http(const ipc::Answer& answer) {
     }
 }
 
-std::vector<std::byte> read_body(WebKitURISchemeRequest* request) {
-    std::vector<std::byte> body;
+core::Result<std::vector<std::byte>> read_body(WebKitURISchemeRequest* request) {
     const ObjectPtr<GInputStream> stream = gtk::adopt(webkit_uri_scheme_request_get_http_body(request));
     if (!stream) {
-        return body;
+        return std::vector<std::byte>{};
     }
     // The body is held in memory by WebKit already; reading it here does not wait on anything.
-    std::byte chunk[64 * 1024];
-    for (;;) {
-        const gssize read = g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, nullptr);
-        if (read <= 0) {
-            break;
-        }
-        body.insert(body.end(), chunk, chunk + read);
-    }
-    return body;
+    return gtk::read_to_end(stream.get());
 }
 
 std::map<std::string, std::string, std::less<>> read_headers(WebKitURISchemeRequest* request) {
@@ -174,13 +166,19 @@ ipc::CallOrigin SchemeHandler::origin_of(WebKitURISchemeRequest* request) const 
 }
 
 void SchemeHandler::route_call(WebKitURISchemeRequest* request, const char* path) {
+    core::Result<std::vector<std::byte>> body = read_body(request);
+    if (!body) {
+        const guint status = status_for(body.error().code);
+        finish(request, status, k_text_type, std::move(body).error().message);
+        return;
+    }
     ObjectPtr<WebKitURISchemeRequest> held = gtk::retain(request);
     // A std::function must be copyable, so the request's reference is shared.
     auto shared = std::make_shared<ObjectPtr<WebKitURISchemeRequest>>(std::move(held));
     ipc::Call call{
         .command = core::percent_decode(std::string_view(path).substr(k_call_path.size())),
         .origin = origin_of(request),
-        .body = read_body(request),
+        .body = std::move(body).value(),
         .headers = read_headers(request),
         // The reference moves on into the main-thread work, so that it is
         // always dropped there, never on the worker that answered.
