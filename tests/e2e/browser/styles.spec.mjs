@@ -159,6 +159,9 @@ test("records tab: the list sits beside the 420 px form column above 1120 px and
   assertNear(formBox.width, 420, "form column width");
   assertNear(listBox.y, formBox.y, "both columns start on the same line");
   assertNear(listBox.x, formBox.x + 420 + 24, "the list follows the form after the 24 px gap");
+  const toolsBox = await boxOf(list.locator(".listing-tools"));
+  const cardsBox = await boxOf(list.locator(".listing-grid"));
+  assertNear(cardsBox.y, toolsBox.y + toolsBox.height + 24, "the cards start 24 px below the tools");
 
   await page.setViewportSize({ width: 1120, height: 940 });
   formBox = await boxOf(form);
@@ -240,6 +243,18 @@ test("toolbar and form rows: one row at 721 px, stacked at 720 px", async ({ pag
   const narrowTwo = await Promise.all([0, 1].map((n) => boxOf(twoRow.locator("> *").nth(n))));
   assert.equal(narrowTwo[0].x, narrowTwo[1].x);
   assert.ok(narrowTwo[1].y > narrowTwo[0].y);
+
+  for (const selector of [".listing-search-row", ".listing-tool-row"]) {
+    const row = page.locator(`.listing-tools > ${selector}`);
+    const rowBox = await boxOf(row);
+    const items = await row.locator("> *").all();
+    assert.ok(items.length >= 3, `${selector} has its controls`);
+    for (const item of items) {
+      const box = await boxOf(item);
+      assertNear(box.x, rowBox.x, `${selector}: each control starts at the row's left edge`);
+      assertNear(box.width, rowBox.width, `${selector}: and takes the row's whole width`);
+    }
+  }
 });
 
 test("a focused field shows the accent border and the 4 px soft ring instead of an outline", async ({
