@@ -28,7 +28,12 @@ export function useAppEffects(state: AppState, reports: EffectReports = {}): voi
   }, [manualOwners]);
 
   useEffect(() => {
-    persistApiSession(apiSession);
+    // A refused write (storage full) must not take the screens down: the session in memory holds.
+    try {
+      persistApiSession(apiSession);
+    } catch (error) {
+      console.error("Sunucu oturumu kaydedilemedi:", error);
+    }
   }, [apiSession]);
 
   useEffect(() => {
