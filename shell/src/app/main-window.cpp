@@ -5,6 +5,9 @@
 #include "app/folders.h"
 #include "app/navigation-rules.h"
 #include "app/page-scripts.h"
+#ifdef VITROVA_STARTUP_PROBE
+#include "app/startup-probe.h"
+#endif
 
 namespace vitrova::app {
 
@@ -75,6 +78,9 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
     const gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
     add_page_script(content.get(), call_layer_script());
     add_page_script(content.get(), dialog_start_script());
+#ifdef VITROVA_STARTUP_PROBE
+    self->m_signals.push_back(add_startup_probe(content.get()));
+#endif
 
     self->m_web_view = gtk::retain(WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", self->m_web_context.get(), "user-content-manager", content.get(),
