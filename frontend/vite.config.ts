@@ -1,8 +1,10 @@
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
 
+import { notoSansFonts } from "./build-plugins/noto-sans-fonts.ts";
+
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), notoSansFonts()],
   // The desktop shell serves the files from memory at the origin's root.
   base: "/",
   build: {
