@@ -1,5 +1,6 @@
 import { AccessScreen } from "../account/access-screen";
 import { useAccessGate } from "../account/use-access-gate";
+import { useDocumentRequests } from "../documents/use-document-requests";
 import { useRecordForm } from "../form/use-record-form";
 import { usePortfolio } from "../portfolio/use-portfolio";
 import { useOwnerDirectory } from "../owners/use-owner-directory";
@@ -21,6 +22,7 @@ export function App() {
   const owners = useOwnerDirectory(state);
   const recordForm = useRecordForm(state);
   const portfolio = usePortfolio(state, recordForm);
+  const documents = useDocumentRequests(state);
 
   if (!state.sessionEmail) {
     return (
@@ -51,11 +53,22 @@ export function App() {
         onSignOut={access.signOut}
       />
       {state.activeTab === "records" ? (
-        <RecordsPage state={state} recordForm={recordForm} portfolio={portfolio} />
+        <RecordsPage
+          state={state}
+          recordForm={recordForm}
+          portfolio={portfolio}
+          documents={documents}
+        />
       ) : (
         <SettingsPage state={state} settings={settings} owners={owners} />
       )}
-      <MainDialogs state={state} settings={settings} owners={owners} portfolio={portfolio} />
+      <MainDialogs
+        state={state}
+        settings={settings}
+        owners={owners}
+        portfolio={portfolio}
+        documents={documents}
+      />
     </div>
   );
 }

@@ -1,3 +1,6 @@
+import { PdfCustomerDialog } from "../documents/pdf-customer-dialog";
+import { PdfPreviewDialog } from "../documents/pdf-preview-dialog";
+import type { DocumentRequests } from "../documents/use-document-requests";
 import { OwnerDirectoryDialog } from "../owners/owner-directory-dialog";
 import type { OwnerDirectoryHandlers } from "../owners/use-owner-directory";
 import { GalleryDialog } from "../portfolio/gallery-dialog";
@@ -12,13 +15,14 @@ interface MainDialogsProps {
   settings: CompanySettingsHandlers;
   owners: OwnerDirectoryHandlers;
   portfolio: Portfolio;
+  documents: DocumentRequests;
 }
 
 /**
  * The main screen's dialogs in their drawing order (support, owner directory, QR links, customer
  * details, brochure preview, gallery), so a later one lies above an earlier one.
  */
-export function MainDialogs({ state, settings, owners, portfolio }: MainDialogsProps) {
+export function MainDialogs({ state, settings, owners, portfolio, documents }: MainDialogsProps) {
   return (
     <>
       {state.supportOpen && <SupportDialog onClose={settings.closeSupport} />}
@@ -40,6 +44,17 @@ export function MainDialogs({ state, settings, owners, portfolio }: MainDialogsP
           onFieldChange={settings.setField}
           onClose={settings.closeQrSettings}
         />
+      )}
+      {state.pdfRequest && (
+        <PdfCustomerDialog
+          customer={state.customer}
+          onFieldChange={documents.setCustomerField}
+          onConfirm={documents.confirmPdfDialog}
+          onClose={documents.closePdfDialog}
+        />
+      )}
+      {state.pdfPreviewUrl && (
+        <PdfPreviewDialog url={state.pdfPreviewUrl} onClose={documents.closePdfPreview} />
       )}
       {portfolio.galleryRecord && portfolio.galleryImage !== null && (
         <GalleryDialog

@@ -13,27 +13,15 @@ export interface DocumentActions {
   exportExcel: (status: PropertyStatus) => void;
 }
 
-// Until the documents area supplies its handlers the buttons are there and do nothing.
-const noDocumentActions: DocumentActions = {
-  openPdfDialog: () => {},
-  previewPdf: () => {},
-  exportExcel: () => {},
-};
-
 interface RecordsPageProps {
   state: AppState;
   recordForm: RecordForm;
   portfolio: Portfolio;
-  documents?: DocumentActions;
+  documents: DocumentActions;
 }
 
 /** The records tab: the record form beside the portfolio list. */
-export function RecordsPage({
-  state,
-  recordForm,
-  portfolio,
-  documents = noDocumentActions,
-}: RecordsPageProps) {
+export function RecordsPage({ state, recordForm, portfolio, documents }: RecordsPageProps) {
   return (
     <main className="workspace-grid">
       <RecordFormPanel

@@ -6,6 +6,7 @@ import type { DocumentActions } from "../app/records-page";
 import { RecordsPage } from "../app/records-page";
 import type { AppState } from "../app/use-app-state";
 import { useAppState } from "../app/use-app-state";
+import { useDocumentRequests } from "../documents/use-document-requests";
 import { useRecordForm } from "../form/use-record-form";
 import { useOwnerDirectory } from "../owners/use-owner-directory";
 import type { Portfolio } from "../portfolio/use-portfolio";
@@ -15,6 +16,7 @@ import { useCompanySettings } from "../settings/use-company-settings";
 
 export interface RecordsPageHarnessOptions {
   records?: PropertyRecord[];
+  /** Replaces the list's document buttons' handlers; the dialogs keep the real ones. */
   documents?: DocumentActions;
 }
 
@@ -32,6 +34,7 @@ export function renderRecordsPage({ records = [], documents }: RecordsPageHarnes
     const portfolio = usePortfolio(state, recordForm);
     const settings = useCompanySettings(state);
     const owners = useOwnerDirectory(state);
+    const documentRequests = useDocumentRequests(state);
     latest = { state, portfolio };
     const { setRecordList, setLoading } = state;
     useEffect(() => {
@@ -44,9 +47,15 @@ export function renderRecordsPage({ records = [], documents }: RecordsPageHarnes
           state={state}
           recordForm={recordForm}
           portfolio={portfolio}
-          documents={documents}
+          documents={documents ?? documentRequests}
         />
-        <MainDialogs state={state} settings={settings} owners={owners} portfolio={portfolio} />
+        <MainDialogs
+          state={state}
+          settings={settings}
+          owners={owners}
+          portfolio={portfolio}
+          documents={documentRequests}
+        />
       </>
     );
   }

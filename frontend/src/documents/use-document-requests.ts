@@ -1,0 +1,164 @@
+import { useCallback } from "react";
+
+import type { AppState } from "../app/use-app-state";
+import { useLatest } from "../portfolio/use-latest";
+import type { PropertyRecord, PropertyStatus } from "../records/property-record";
+import type { CompanySettings } from "../settings/company-settings";
+import { statusLabel } from "../status/status-rules";
+import { buildBrochurePdf, saveBrochurePdf } from "./brochure-pdf";
+import type { CustomerDetails, PdfRequest } from "./pdf-request";
+import { emptyCustomerDetails } from "./pdf-request";
+import { exportSpreadsheet } from "./spreadsheet-export";
+import {
+  noStatusRecordsNotice,
+  recordsOfStatus,
+  statusListFileName,
+  statusQrTarget,
+} from "./status-documents";
+import { saveStatusListPdf } from "./status-list-pdf";
+
+export const pdfSaveFailedLogPrefix = "PDF kayit islemi basarisiz:";
+export const previewFailedLogPrefix = "PDF onizleme olusturulamadi:";
+export const spreadsheetFailedLogPrefix = "Excel kayit islemi basarisiz:";
+const tryAnotherFolder = "Lutfen farkli bir klasor secip tekrar deneyin.";
+
+/** The PDF notice after a document of `request` could not be made or saved. */
+export function pdfSaveFailedNotice(request: PdfRequest): string {
+  return request.kind === "status"
+    ? `${statusLabel(request.status)} liste PDF kaydedilemedi. ${tryAnotherFolder}`
+    : `PDF kaydedilemedi. ${tryAnotherFolder}`;
+}
+
+/** The record panel's notice after a spreadsheet list of `status` could not be made or saved. */
+export function spreadsheetFailedNotice(status: PropertyStatus): string {
+  return `${statusLabel(status)} Excel listesi kaydedilemedi. ${tryAnotherFolder}`;
+}
+
+/**
+ * Builds and saves the document of `request` with `details` printed in place of each record's own
+ * customer fields. A status without records only sets the PDF notice. Failures are raised.
+ */
+async function producePdf(
+  request: PdfRequest,
+  details: CustomerDetails,
+  records: PropertyRecord[],
+  settings: CompanySettings,
+  setPdfNotice: (notice: string) => void,
+): Promise<void> {
+  if (request.kind === "record") {
+    await saveBrochurePdf(request.record, settings, details);
+    return;
+  }
+  const listed = recordsOfStatus(records, request.status);
+  if (listed.length === 0) {
+    setPdfNotice(noStatusRecordsNotice(request.status));
+    return;
+  }
+  await saveStatusListPdf(
+    listed,
+    settings,
+    details,
+    statusListFileName(request.status, listed.length, "pdf"),
+    statusQrTarget(settings, request.status),
+  );
+}
+
+/**
+ * The document requests of the portfolio list: the customer dialog before a brochure or status list
+ * PDF, the brochure preview and the spreadsheet list. Handlers read the state as it is when they run.
+ */
+export function useDocumentRequests(state: AppState) {
+  const { setPdfRequest, setCustomer, setPdfNotice, setPdfPreviewUrl, setNotice } = state;
+  const latest = useLatest(state);
+
+  const openPdfDialog = useCallback(
+    (request: PdfRequest) => {
+      setCustomer(emptyCustomerDetails());
+      setPdfRequest(request);
+    },
+    [setCustomer, setPdfRequest],
+  );
+
+  const closePdfDialog = useCallback(() => {
+    setPdfRequest(null);
+    setCustomer(emptyCustomerDetails());
+  }, [setCustomer, setPdfRequest]);
+
+  const setCustomerField = useCallback(
+    (field: keyof CustomerDetails, value: string) =>
+      setCustomer((customer) => ({ ...customer, [field]: value })),
+    [setCustomer],
+  );
+
+  const confirmPdfDialog = useCallback(
+    async (withDetails: boolean) => {
+      const { pdfRequest, customer, recordList, companySettings } = latest.current;
+      if (!pdfRequest) return;
+      setPdfNotice(null);
+      try {
+        const details = withDetails ? customer : emptyCustomerDetails();
+        await producePdf(pdfRequest, details, recordList, companySettings, setPdfNotice);
+      } catch (error) {
+        // The dialog stays open with the request and the typed details for another try.
+        console.error(pdfSaveFailedLogPrefix, error);
+        setPdfNotice(pdfSaveFailedNotice(pdfRequest));
+        return;
+      }
+      closePdfDialog();
+    },
+    [closePdfDialog, latest, setPdfNotice],
+  );
+
+  const previewPdf = useCallback(
+    async (record: PropertyRecord) => {
+      let url: string;
+      try {
+        const document = await buildBrochurePdf(record, latest.current.companySettings);
+        const bytes = document.output("arraybuffer");
+        url = URL.createObjectURL(new Blob([bytes], { type: "application/pdf" }));
+      } catch (error) {
+        console.error(previewFailedLogPrefix, error);
+        return;
+      }
+      // Revoked in the same step that replaces it, so at most one preview address is alive even
+      // when several previews finish one after another; revoking twice does no harm.
+      setPdfPreviewUrl((previous) => {
+        if (previous) URL.revokeObjectURL(previous);
+        return url;
+      });
+    },
+    [latest, setPdfPreviewUrl],
+  );
+
+  const closePdfPreview = useCallback(() => {
+    setPdfPreviewUrl((previous) => {
+      if (previous) URL.revokeObjectURL(previous);
+      return null;
+    });
+  }, [setPdfPreviewUrl]);
+
+  const exportExcel = useCallback(
+    async (status: PropertyStatus) => {
+      const { recordList, companySettings } = latest.current;
+      try {
+        await exportSpreadsheet(recordList, companySettings, status, setNotice);
+      } catch (error) {
+        console.error(spreadsheetFailedLogPrefix, error);
+        setNotice(spreadsheetFailedNotice(status));
+      }
+    },
+    [latest, setNotice],
+  );
+
+  return {
+    openPdfDialog,
+    closePdfDialog,
+    setCustomerField,
+    confirmPdfDialog,
+    previewPdf,
+    closePdfPreview,
+    exportExcel,
+  };
+}
+
+export type DocumentRequests = ReturnType<typeof useDocumentRequests>;
