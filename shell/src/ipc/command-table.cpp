@@ -1,11 +1,34 @@
 #include "ipc/command-table.h"
 
+#include "commands/listing-fetch.h"
 #include "commands/reset-code.h"
 
 namespace vitrova::ipc {
 
 std::vector<CommandEntry> application_commands(const CommandEnvironment& environment) {
     return {
+        CommandEntry{
+            .name = "fetch_image_data_url",
+            .argument = "url",
+            .run = [fetch = environment.fetch](const std::string& url) -> core::Result<nlohmann::json> {
+                core::Result<std::string> data_url = commands::fetch_image_data_url(url, fetch);
+                if (!data_url) {
+                    return std::move(data_url).error();
+                }
+                return nlohmann::json(std::move(data_url).value());
+            },
+        },
+        CommandEntry{
+            .name = "fetch_listing_html",
+            .argument = "url",
+            .run = [fetch = environment.fetch](const std::string& url) -> core::Result<nlohmann::json> {
+                core::Result<std::string> page = commands::fetch_listing_html(url, fetch);
+                if (!page) {
+                    return std::move(page).error();
+                }
+                return nlohmann::json(std::move(page).value());
+            },
+        },
         CommandEntry{
             .name = "verify_reset_code",
             .argument = "code",

@@ -1,17 +1,18 @@
 #pragma once
 
-// The application's own commands, as data. The listing fetch commands join
-// this table with their own module.
+// The application's own commands, as data.
 
 #include <filesystem>
 #include <vector>
 
+#include "commands/listing-get.h"
 #include "ipc/command-entry.h"
 
 namespace vitrova::ipc {
 
 struct CommandEnvironment {
     std::filesystem::path config_dir;  // $XDG_CONFIG_HOME/com.talvik.vitrova
+    commands::FetchSettings fetch{};   // the built-in listing hosts unless a test gives its own
 };
 
 [[nodiscard]] std::vector<CommandEntry> application_commands(const CommandEnvironment& environment);

@@ -1,0 +1,47 @@
+#include "commands/listing-address.h"
+
+#include <algorithm>
+
+namespace vitrova::commands {
+
+namespace {
+
+[[nodiscard]] bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) noexcept {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+core::Result<url::Url> allowed_listing_url(std::string_view address, const ListingHosts& hosts,
+                                           const url::Url* base) {
+    url::ParseOutcome parsed = url::parse_url(address, base);
+    if (!parsed.url) {
+        return core::make_error(
+            core::ErrorCode::invalid_argument,
+            std::string(parsed.failure == url::ParseFailure::unsupported_scheme ? k_scheme_refused
+                                                                                : k_invalid_url));
+    }
+    const std::string& host = parsed.url->host;
+    if (std::none_of(hosts.begin(), hosts.end(),
+                     [&](const std::string& allowed) { return equal_ignoring_ascii_case(host, allowed); })) {
+        return core::make_error(core::ErrorCode::not_allowed, std::string(k_host_refused));
+    }
+    return std::move(*parsed.url);
+}
+
+std::optional<std::string> check_listing_url(std::string_view address, const ListingHosts& hosts) {
+    // Byte for byte and case-sensitive, before any parsing: " http://" and
+    // "HTTP://" are refused here although the parser would take them.
+    if (!address.starts_with("https://") && !address.starts_with("http://")) {
+        return std::string(k_scheme_refused);
+    }
+    core::Result<url::Url> allowed = allowed_listing_url(address, hosts);
+    if (!allowed) {
+        return allowed.error().message;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vitrova::commands

@@ -1,0 +1,26 @@
+#pragma once
+
+// The two listing fetch commands: a page as text, a photograph as a data
+// URL. Each failure is one Turkish error text, followed by the client's own
+// description where the request got that far.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands/listing-get.h"
+#include "core/result.h"
+
+namespace vitrova::commands {
+
+[[nodiscard]] core::Result<std::string> fetch_listing_html(std::string_view address,
+                                                           const FetchSettings& settings);
+[[nodiscard]] core::Result<std::string> fetch_image_data_url(std::string_view address,
+                                                             const FetchSettings& settings);
+
+// The MIME type text of a data URL from the response's Content-Type value:
+// "image/jpeg" when there is none or it holds a byte other than a tab or
+// 32..126; otherwise what stands before the first ";", untrimmed.
+[[nodiscard]] std::string data_url_mime_type(const std::optional<std::string>& content_type);
+
+}  // namespace vitrova::commands

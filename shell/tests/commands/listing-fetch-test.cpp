@@ -1,0 +1,277 @@
+// The two fetch commands against the loopback listing site, over HTTP and
+// HTTPS (a certificate authority made for the run, given to the client).
+
+#include "commands/listing-fetch.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "call-fixtures.h"
+#include "commands/text-encoding.h"
+#include "ipc/command-table.h"
+#include "ipc/invoke-handler.h"
+#include "listing-site.h"
+
+namespace vitrova::commands {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ListingSite;
+
+constexpr std::string_view k_web = "doruvan-emlak.localhost";
+constexpr std::string_view k_www = "www.doruvan-emlak.localhost";
+constexpr std::string_view k_provider = "ilan-saglayici.localhost";
+const std::string k_fffd = "\xEF\xBF\xBD";
+
+class ListingFetch : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The site is on loopback: a proxy of the environment must not stand in between.
+        for (const char* name :
+             {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) {
+            ::unsetenv(name);
+        }
+        s_folder =
+            new fs::path(fs::temp_directory_path() / ("vitrova-listing-fetch-" + std::to_string(::getpid())));
+        const testing_support::TestCertificates certificates =
+            testing_support::make_test_certificates(*s_folder);
+        s_http = new ListingSite();
+        s_https = new ListingSite(certificates.certificate, certificates.key);
+        s_settings =
+            new FetchSettings{.hosts = {std::string(k_web), std::string(k_www), std::string(k_provider)},
+                              .ca_file = certificates.ca.string()};
+    }
+    static void TearDownTestSuite() {
+        delete s_settings;
+        delete s_https;
+        delete s_http;
+        fs::remove_all(*s_folder);
+        delete s_folder;
+    }
+
+    static std::string http(std::string_view path, std::string_view host = k_web) {
+        return s_http->at("http", host, path);
+    }
+    static std::string https(std::string_view path, std::string_view host = k_web) {
+        return s_https->at("https", host, path);
+    }
+    static std::string page(const std::string& address) {
+        core::Result<std::string> text = fetch_listing_html(address, *s_settings);
+        return text ? text.value() : "<error> " + text.error().message;
+    }
+    static std::string image(const std::string& address) {
+        core::Result<std::string> data_url = fetch_image_data_url(address, *s_settings);
+        return data_url ? data_url.value() : "<error> " + data_url.error().message;
+    }
+    static std::vector<std::string> requests_seen() {
+        return nlohmann::json::parse(page(http("/requests"))).get<std::vector<std::string>>();
+    }
+
+    // NOLINTBEGIN(cppcoreguidelines-owning-memory): shared by the suite, freed in TearDownTestSuite
+    static inline fs::path* s_folder = nullptr;
+    static inline ListingSite* s_http = nullptr;
+    static inline ListingSite* s_https = nullptr;
+    static inline FetchSettings* s_settings = nullptr;
+    // NOLINTEND(cppcoreguidelines-owning-memory)
+};
+
+TEST_F(ListingFetch, PageIsTheBodyAsUtf8WhateverCharsetTheHeaderNames) {
+    const std::string expected = "\xEF\xBB\xBF<p>Deniz manzaral\xC4\xB1 villa, 3+1</p>";
+    EXPECT_EQ(page(http("/page")), expected);
+    EXPECT_EQ(page(https("/page", k_www)), expected);
+    EXPECT_EQ(page(https("/page", k_provider)), expected);
+    EXPECT_EQ(page(http("/code-page")), k_fffd + "i" + k_fffd + "li'de ev");
+    EXPECT_EQ(page(http("/empty")), "");
+}
+
+TEST_F(ListingFetch, SendsTheImporterHeadersAndUrlCredentialsAsBasicAuthentication) {
+    const nlohmann::json plain = nlohmann::json::parse(page(http("/echo")));
+    EXPECT_EQ(plain.at("user-agent"), "Mozilla/5.0 (Windows NT 10.0; Win64; x64) VitrovaImporter/1.0");
+    EXPECT_EQ(plain.at("accept"), "*/*");
+    EXPECT_FALSE(plain.contains("accept-encoding"));
+    EXPECT_FALSE(plain.contains("authorization"));
+
+    const std::string with_user = "http://ali:gizli%20s%C3%B6z@" + std::string(k_web) + ":" +
+                                  std::to_string(s_http->port()) + "/echo#fragment";
+    const nlohmann::json authorised = nlohmann::json::parse(page(with_user));
+    EXPECT_EQ(authorised.at("authorization"), "Basic " + encode_base64("ali:gizli s\xC3\xB6z"));
+
+    // A cookie set on the way is not sent on.
+    const nlohmann::json after_cookie = nlohmann::json::parse(page(http("/cookie-then-echo")));
+    EXPECT_FALSE(after_cookie.contains("cookie"));
+}
+
+TEST_F(ListingFetch, ImageIsADataUrlOfTheBodyWithTheTypeTheServerNames) {
+    std::string body;
+    for (int round = 0; round < 3; ++round) {
+        for (int byte = 0; byte < 256; ++byte) {
+            body.push_back(static_cast<char>(byte));
+        }
+    }
+    body += std::string("\x00\xFF", 2);
+    const std::string base64 = encode_base64(body);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/image?type=image/png", "image/png"},
+        {"/image?type=image/png;%20charset=binary", "image/png"},
+        {"/image?type=image/webp%20;%20q=1", "image/webp "},
+        {"/image?type=text/html", "text/html"},
+        {"/image?type=", ""},
+        {"/image", "image/jpeg"},
+        {"/image?type=image/p%E9ng", "image/jpeg"},
+    };
+    for (const auto& [path, mime] : cases) {
+        EXPECT_EQ(image(http(path)), "data:" + mime + ";base64," + base64) << path;
+    }
+    EXPECT_EQ(image(https("/image?type=image/png")), "data:image/png;base64," + base64);
+    EXPECT_EQ(image(http("/empty")), "data:image/gif;base64,");
+}
+
+TEST_F(ListingFetch, StatusesFrom400To599AreFailuresNamingTheStatus) {
+    const std::string not_found = page(http("/status/404"));
+    EXPECT_TRUE(not_found.starts_with("<error> Ilan sayfasi hata dondu: ")) << not_found;
+    EXPECT_NE(not_found.find("404 Not Found"), std::string::npos) << not_found;
+    const std::string image_not_found = image(https("/status/404"));
+    EXPECT_TRUE(image_not_found.starts_with("<error> Gorsel hata dondu: ")) << image_not_found;
+    EXPECT_NE(image_not_found.find("404"), std::string::npos) << image_not_found;
+    const std::string server_error = page(http("/status/503"));
+    EXPECT_TRUE(server_error.starts_with("<error> Ilan sayfasi hata dondu: ")) << server_error;
+    EXPECT_NE(server_error.find("503"), std::string::npos) << server_error;
+    // Other statuses are answers like any other.
+    EXPECT_EQ(page(http("/status/204")), "");
+    EXPECT_EQ(page(http("/status/399")), "<p>yok</p>");
+    EXPECT_EQ(page(http("/status/600")), "<p>yok</p>");
+}
+
+TEST_F(ListingFetch, FollowsTenRedirectsBetweenAllowedAddressesButNotEleven) {
+    EXPECT_EQ(page(http("/hops/10")), "arrived");
+    const std::string eleven = page(http("/hops/11"));
+    EXPECT_TRUE(eleven.starts_with("<error> Ilan sayfasi okunamadi: ")) << eleven;
+    EXPECT_NE(eleven.find("redirect"), std::string::npos) << eleven;
+    const std::string image_eleven = image(http("/hops/11"));
+    EXPECT_TRUE(image_eleven.starts_with("<error> Gorsel okunamadi: ")) << image_eleven;
+
+    // Across schemes and hosts of the list, with every redirect status.
+    for (const std::string_view status : {"301", "302", "303", "307", "308"}) {
+        EXPECT_EQ(
+            page(http("/redirect?status=" + std::string(status) + "&to=" + https("/hops/0", k_provider))),
+            "arrived")
+            << status;
+    }
+    // A redirect status without a target is the answer itself.
+    EXPECT_EQ(page(http("/redirect-without-location")), "stays");
+}
+
+TEST_F(ListingFetch, RedirectTargetsOffTheListAreNeverContacted) {
+    const std::string off_list =
+        "http://elsewhere.localhost:" + std::to_string(s_http->port()) + "/off-list-target";
+    const std::string loopback = "http://127.0.0.1:" + std::to_string(s_http->port()) + "/loopback-target";
+    for (const std::string& target : {off_list, loopback, std::string("ftp://") + std::string(k_web) + "/x",
+                                      std::string("http://[::1/")}) {
+        const std::string answer = page(http("/redirect?to=" + target));
+        EXPECT_TRUE(answer.starts_with("<error> Ilan sayfasi okunamadi: ")) << target << " " << answer;
+    }
+    const std::string image_answer = image(http("/redirect?to=" + off_list));
+    EXPECT_TRUE(image_answer.starts_with("<error> Gorsel okunamadi: ")) << image_answer;
+    const std::vector<std::string> seen = requests_seen();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "/off-list-target"), 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "/loopback-target"), 0);
+}
+
+TEST_F(ListingFetch, RefusedAddressesSendNothing) {
+    const std::string port = std::to_string(s_http->port());
+    EXPECT_EQ(page("http://127.0.0.1:" + port + "/refused-1"),
+              "<error> Bu adresten ilan aktarmaya izin verilmiyor.");
+    EXPECT_EQ(image("http://localhost:" + port + "/refused-2"),
+              "<error> Bu adresten ilan aktarmaya izin verilmiyor.");
+    EXPECT_EQ(page("HTTP://" + std::string(k_web) + ":" + port + "/refused-3"),
+              "<error> Sadece http/https adresleri desteklenir.");
+    EXPECT_EQ(image("http://"), "<error> Gecersiz URL.");
+    const std::vector<std::string> seen = requests_seen();
+    for (const char* path : {"/refused-1", "/refused-2", "/refused-3"}) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), path), 0) << path;
+    }
+}
+
+TEST_F(ListingFetch, ConnectionAndBodyFailuresHaveTheirOwnTexts) {
+    // A port nobody listens on: the listing site's own, once it is gone.
+    std::string closed;
+    {
+        const ListingSite gone;
+        closed = gone.at("http", k_web, "/page");
+    }
+    const std::string refused = page(closed);
+    EXPECT_TRUE(refused.starts_with("<error> Ilan sayfasi okunamadi: ")) << refused;
+    EXPECT_GT(refused.size(), std::string_view("<error> Ilan sayfasi okunamadi: ").size());
+
+    // The production client trusts the system's roots, which do not know the test authority.
+    const FetchSettings system_roots{.hosts = s_settings->hosts, .ca_file = ""};
+    const core::Result<std::string> untrusted = fetch_listing_html(https("/page"), system_roots);
+    ASSERT_FALSE(untrusted.ok());
+    EXPECT_TRUE(untrusted.error().message.starts_with("Ilan sayfasi okunamadi: "))
+        << untrusted.error().message;
+
+    const std::string cut_short = page(http("/truncated"));
+    EXPECT_TRUE(cut_short.starts_with("<error> Ilan icerigi okunamadi: ")) << cut_short;
+    const std::string image_cut_short = image(http("/truncated"));
+    EXPECT_TRUE(image_cut_short.starts_with("<error> Gorsel verisi okunamadi: ")) << image_cut_short;
+}
+
+TEST_F(ListingFetch, TheCommandTableRunsBothCommandsOnTheirOwnTasks) {
+    std::vector<std::jthread> tasks;
+    const ipc::InvokeHandler handler(
+        ipc::application_commands({.config_dir = *s_folder, .fetch = *s_settings}),
+        [&tasks](std::function<void()> task) { tasks.emplace_back(std::move(task)); });
+
+    testing_support::AnswerLog first;
+    testing_support::AnswerLog second;
+    testing_support::AnswerLog html;
+    ipc::Call first_call = testing_support::make_call(
+        "fetch_image_data_url", nlohmann::json{{"url", http("/image?type=image/png")}}.dump(), first);
+    ipc::Call second_call = testing_support::make_call(
+        "fetch_image_data_url", nlohmann::json{{"url", https("/empty")}}.dump(), second);
+    ipc::Call html_call = testing_support::make_call("fetch_listing_html",
+                                                     nlohmann::json{{"url", http("/hops/2")}}.dump(), html);
+    ASSERT_TRUE(handler.dispatch(first_call));
+    ASSERT_TRUE(handler.dispatch(second_call));
+    ASSERT_TRUE(handler.dispatch(html_call));
+
+    testing_support::AnswerLog missing;
+    testing_support::AnswerLog number;
+    testing_support::AnswerLog refused;
+    ipc::Call missing_call = testing_support::make_call("fetch_listing_html", "{}", missing);
+    ipc::Call number_call = testing_support::make_call("fetch_image_data_url", R"({"url":5})", number);
+    ipc::Call refused_call =
+        testing_support::make_call("fetch_listing_html", R"({"url":"https://example.com/"})", refused);
+    ASSERT_TRUE(handler.dispatch(missing_call));
+    ASSERT_TRUE(handler.dispatch(number_call));
+    ASSERT_TRUE(handler.dispatch(refused_call));
+
+    for (const std::string_view near_miss :
+         {"FETCH_LISTING_HTML", "fetch_listing_html ", "fetch_image_data"}) {
+        testing_support::AnswerLog log;
+        ipc::Call call = testing_support::make_call(std::string(near_miss), R"({"url":"x"})", log);
+        EXPECT_FALSE(handler.dispatch(call)) << near_miss;
+    }
+    tasks.clear();  // joins every task
+
+    ASSERT_TRUE(first.only().ok());
+    EXPECT_TRUE(first.only().value().get<std::string>().starts_with("data:image/png;base64,AAECAwQF"));
+    ASSERT_TRUE(second.only().ok());
+    EXPECT_EQ(second.only().value(), "data:image/gif;base64,");
+    ASSERT_TRUE(html.only().ok());
+    EXPECT_EQ(html.only().value(), "arrived");
+    EXPECT_NE(missing.error_text().find("`url`"), std::string::npos) << missing.error_text();
+    EXPECT_NE(number.error_text().find("`url`"), std::string::npos) << number.error_text();
+    EXPECT_EQ(refused.error_text(), "Bu adresten ilan aktarmaya izin verilmiyor.");
+}
+
+}  // namespace
+}  // namespace vitrova::commands
