@@ -1,6 +1,7 @@
 #include "commands/listing-get.h"
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 #include "commands/curl-handles.h"
@@ -145,10 +146,16 @@ std::optional<std::string> Client::prepare(const url::Url& address, const std::s
     m_username = url::percent_decode(address.username);
     m_password = url::percent_decode(address.password);
     const bool credentials = !address.username.empty() || !address.password.empty();
-    const std::string user_agent(k_importer_user_agent);
+    // libcurl reads http_proxy, HTTPS_PROXY, ALL_PROXY and NO_PROXY in
+    // either case, but never the upper-case HTTP_PROXY; that one is handed
+    // over here (NO_PROXY still applies to it).
+    const char* lower_http_proxy = std::getenv("http_proxy");
+    const char* upper_http_proxy = std::getenv("HTTP_PROXY");
+    const char* proxy = address.scheme == "http" && lower_http_proxy == nullptr ? upper_http_proxy : nullptr;
     const bool ok =
+        curl_easy_setopt(curl, CURLOPT_PROXY, proxy) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_URL, sent.c_str()) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, credentials ? CURLAUTH_BASIC : CURLAUTH_NONE) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_USERNAME, credentials ? m_username.c_str() : nullptr) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_PASSWORD, credentials ? m_password.c_str() : nullptr) == CURLE_OK;
     if (!ok) {

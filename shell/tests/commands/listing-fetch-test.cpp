@@ -224,6 +224,31 @@ TEST_F(ListingFetch, ConnectionAndBodyFailuresHaveTheirOwnTexts) {
     EXPECT_TRUE(image_cut_short.starts_with("<error> Gorsel verisi okunamadi: ")) << image_cut_short;
 }
 
+TEST_F(ListingFetch, ProxiesOfTheEnvironmentAreUsedInEitherCase) {
+    // The proxy is a second listing site: it answers the absolute-form request itself.
+    const ListingSite proxy;
+    const std::string proxy_address = "http://127.0.0.1:" + std::to_string(proxy.port());
+    std::string unreachable;
+    {
+        const ListingSite gone;
+        unreachable = gone.at("http", k_web, "/echo");
+    }
+    for (const char* name : {"HTTP_PROXY", "http_proxy"}) {
+        ::setenv(name, proxy_address.c_str(), 1);
+        const std::string answer = page(unreachable);
+        ::unsetenv(name);
+        ASSERT_FALSE(answer.starts_with("<error>")) << name << " " << answer;
+        EXPECT_EQ(nlohmann::json::parse(answer).at("host"), unreachable.substr(7, unreachable.size() - 12))
+            << name;
+    }
+    ::setenv("HTTP_PROXY", proxy_address.c_str(), 1);
+    ::setenv("NO_PROXY", std::string(k_web).c_str(), 1);
+    const std::string bypassed = page(unreachable);
+    ::unsetenv("HTTP_PROXY");
+    ::unsetenv("NO_PROXY");
+    EXPECT_TRUE(bypassed.starts_with("<error> Ilan sayfasi okunamadi: ")) << bypassed;
+}
+
 TEST_F(ListingFetch, TheCommandTableRunsBothCommandsOnTheirOwnTasks) {
     std::vector<std::jthread> tasks;
     const ipc::InvokeHandler handler(
