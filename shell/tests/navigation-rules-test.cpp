@@ -28,6 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
                     NavigationCase{"about:blank", NavigationVerdict::allow_in_frame},
                     NavigationCase{"about:srcdoc", NavigationVerdict::allow_in_frame},
                     NavigationCase{"data:text/html,<p>x</p>", NavigationVerdict::allow_in_frame},
+                    NavigationCase{"webkit-pdfjs-viewer://pdfjs/web/viewer.html?file=",
+                                   NavigationVerdict::allow_in_frame},
+                    NavigationCase{"webkit-pdfjs-viewer://other/", NavigationVerdict::ignore},
                     // Everything else stays where it is.
                     NavigationCase{"vitrova://localhost.example.test/", NavigationVerdict::ignore},
                     NavigationCase{"vitrova://localhost:8080/", NavigationVerdict::ignore},

@@ -60,6 +60,10 @@ enum class NavigationVerdict : std::uint8_t {
     if (starts_with_ignoring_case(uri, "data:") || uri == "about:blank" || uri == "about:srcdoc") {
         return NavigationVerdict::allow_in_frame;
     }
+    // WebKitGTK shows a PDF in a frame through its own built-in viewer, loaded from this scheme.
+    if (uri.starts_with("webkit-pdfjs-viewer://pdfjs/")) {
+        return NavigationVerdict::allow_in_frame;
+    }
     return NavigationVerdict::ignore;
 }
 
