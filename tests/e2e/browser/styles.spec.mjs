@@ -161,7 +161,11 @@ test("records tab: the list sits beside the 420 px form column above 1120 px and
   assertNear(listBox.x, formBox.x + 420 + 24, "the list follows the form after the 24 px gap");
   const toolsBox = await boxOf(list.locator(".listing-tools"));
   const cardsBox = await boxOf(list.locator(".listing-grid"));
-  assertNear(cardsBox.y, toolsBox.y + toolsBox.height + 24, "the cards start 24 px below the tools");
+  assertNear(
+    cardsBox.y,
+    toolsBox.y + toolsBox.height + 24,
+    "the cards start 24 px below the tools",
+  );
 
   await page.setViewportSize({ width: 1120, height: 940 });
   formBox = await boxOf(form);
