@@ -27,6 +27,57 @@ using Idn2Text = core::UniqueHandle<char, free_idn2>;
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+[[nodiscard]] std::string ascii_lowercase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::transform(text.begin(), text.end(), std::back_inserter(out), ascii_lower);
+    return out;
+}
+
+[[nodiscard]] std::optional<std::string> idn2_ascii(std::string_view domain) {
+    const std::string terminated(domain);
+    Idn2Text ascii;
+    const int code = idn2_to_ascii_8z(terminated.c_str(), ascii.out(), IDN2_NONTRANSITIONAL);
+    if (code != IDN2_OK) {
+        return std::nullopt;
+    }
+    return std::string(ascii.get());
+}
+
+// libidn2 refuses what IDNA2008 refuses and the URL Standard allows: hyphens
+// in the third and fourth place or at a label's ends, labels over 63 bytes
+// and names over 253. Then each dot-separated part is taken on its own, so
+// that only a part that is not plain ASCII still goes through libidn2.
+[[nodiscard]] bool is_length_or_hyphen_refusal(int code) noexcept {
+    return code == IDN2_2HYPHEN || code == IDN2_HYPHEN_STARTEND || code == IDN2_TOO_BIG_LABEL ||
+           code == IDN2_TOO_BIG_DOMAIN;
+}
+
+[[nodiscard]] std::optional<std::string> idn2_ascii_by_parts(std::string_view domain) {
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = domain.find('.', start);
+        const std::string_view part = domain.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        const bool plain =
+            !needs_uts46(part) && !(part.size() >= 4 && ascii_lowercase(part.substr(0, 4)) == "xn--");
+        if (plain) {
+            out += ascii_lowercase(part);
+        } else {
+            std::optional<std::string> ascii = idn2_ascii(part);
+            if (!ascii) {
+                return std::nullopt;
+            }
+            out += *ascii;
+        }
+        if (dot == std::string_view::npos) {
+            return out;
+        }
+        out.push_back('.');
+        start = dot + 1;
+    }
+}
+
 [[nodiscard]] bool is_forbidden_domain_code_point(unsigned char c) noexcept {
     if (c <= 0x20 || c == 0x7F) {
         return true;
@@ -40,8 +91,7 @@ using Idn2Text = core::UniqueHandle<char, free_idn2>;
 std::optional<std::string> domain_to_ascii(std::string_view domain) {
     std::string result;
     if (!needs_uts46(domain)) {
-        result.reserve(domain.size());
-        std::transform(domain.begin(), domain.end(), std::back_inserter(result), ascii_lower);
+        result = ascii_lowercase(domain);
     } else {
         // libidn2 needs a terminated text; an embedded NUL is a forbidden code point anyway.
         if (domain.find('\0') != std::string_view::npos) {
@@ -49,10 +99,16 @@ std::optional<std::string> domain_to_ascii(std::string_view domain) {
         }
         const std::string terminated(domain);
         Idn2Text ascii;
-        if (idn2_to_ascii_8z(terminated.c_str(), ascii.out(), IDN2_NONTRANSITIONAL) != IDN2_OK) {
+        const int code = idn2_to_ascii_8z(terminated.c_str(), ascii.out(), IDN2_NONTRANSITIONAL);
+        if (code == IDN2_OK) {
+            result = ascii.get();
+        } else if (!is_length_or_hyphen_refusal(code)) {
+            return std::nullopt;
+        } else if (std::optional<std::string> by_parts = idn2_ascii_by_parts(domain)) {
+            result = std::move(*by_parts);
+        } else {
             return std::nullopt;
         }
-        result = ascii.get();
     }
     if (result.empty()) {
         return std::nullopt;

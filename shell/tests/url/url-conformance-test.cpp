@@ -47,17 +47,15 @@ std::optional<std::string> scheme_of(std::string_view input) {
     return std::nullopt;
 }
 
-// Non-ASCII hosts where libidn2 and the URL Standard part: libidn2 lays the
-// IDNA2008 rules over UTS #46 (no hyphen in the third and fourth place or at
-// a label's ends, labels of at most 63 bytes, symbols such as U+2665 refused)
-// and maps by an older Unicode version (U+180E, U+1E9E, U+2183, U+2F868). None of
-// them reaches the listing hosts, which are plain ASCII names.
-constexpr std::array<std::string_view, 18> k_idna2008_divergences{
-    "-x.\u00DF",
+// Non-ASCII hosts where libidn2 and the URL Standard part: within a label
+// that is not plain ASCII, libidn2 keeps the IDNA2008 rules (no hyphen in the
+// third and fourth place or at the ends, at most 63 bytes, symbols such as
+// U+2665 refused), and it maps by an older Unicode version (U+180E, U+1E9E,
+// U+2183, U+2F868). None of them reaches the listing hosts, which are plain
+// ASCII names.
+constexpr std::array<std::string_view, 13> k_idna2008_divergences{
     "-\u2020",
-    "ab--c.\u00DF",
     "a\u2020--",
-    "x-.\u00DF",
     "look\u180Eout.net",
     "look\u206Bout.net",
     "www.lookout\u2027net",
@@ -68,11 +66,7 @@ constexpr std::array<std::string_view, 18> k_idna2008_divergences{
     "\u2665.net",
     "\U0002F868.com",
     "https://%e2%98%83",
-    "x01234567890123456789012345678901234567890123456789012345678901x.\u00DF",
     "x01234567890123456789012345678901234567890123456789012345678901\u2020",
-    "01234567890123456789012345678901234567890123456789.01234567890123456789012345678901234567890123456789."
-    "01234567890123456789012345678901234567890123456789.01234567890123456789012345678901234567890123456789."
-    "0123456789012345678901234567890123456789012345678.\u00DF",
 };
 
 bool diverges_by_idna2008(std::string_view input) {
