@@ -1,0 +1,77 @@
+import { guessStatus } from "../status/status-rules";
+import { turkishLowerCase } from "../status/turkish-lower-case";
+import type { ParsedListing } from "./import-types";
+
+/** An object of named members, in member order. */
+export type NamedMembers = Record<string, unknown>;
+
+function isObject(value: unknown): value is NamedMembers {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+/**
+ * The first object, depth first, whose member names (Turkish lower case, joined) mention a listing word
+ * (ilan, title, baslik, fiyat, price, m2, oda); null when there is none.
+ */
+export function findListingObject(value: unknown): NamedMembers | null {
+  if (Array.isArray(value)) {
+    for (const element of value) {
+      const found = findListingObject(element);
+      if (found) return found;
+    }
+    return null;
+  }
+  if (!isObject(value)) return null;
+  const names = turkishLowerCase(Object.keys(value).join(" "));
+  if (/(ilan|title|baslik|başlık|fiyat|price|m2|oda)/.test(names)) return value;
+  for (const member of Object.values(value)) {
+    const found = findListingObject(member);
+    if (found) return found;
+  }
+  return null;
+}
+
+/**
+ * For each hint in order, the first member whose name contains it (Turkish lower case): its text or
+ * number value as text, trimmed; a member of another kind passes to the next hint. Else empty.
+ */
+export function pickByKeyHint(object: NamedMembers, hints: readonly string[]): string {
+  const entries = Object.entries(object).map(([name, value]): [string, unknown] => [
+    turkishLowerCase(name),
+    value,
+  ]);
+  for (const hint of hints) {
+    const key = turkishLowerCase(hint);
+    const member = entries.find(([name]) => name.includes(key));
+    if (!member) continue;
+    const value = member[1];
+    if (typeof value === "string") return value.trim();
+    if (typeof value === "number") return String(value).trim();
+  }
+  return "";
+}
+
+/** A listing without photographs from a JSON object or an XML element's children, by member-name hints. */
+export function mapObjectToListing(object: NamedMembers): ParsedListing {
+  const pick = (...hints: string[]) => pickByKeyHint(object, hints);
+  const title = pick("baslik", "başlık", "title", "adi", "name");
+  const description = pick("aciklama", "açıklama", "description", "detay");
+  return {
+    listingNo: pick("ilan_no", "ilanno", "ilan no", "id"),
+    propertyAuthorizationNo: pick("yetki", "authorization"),
+    eidsNo: pick("eids"),
+    title,
+    price: pick("fiyat", "price"),
+    city: pick("sehir", "şehir", "il"),
+    district: pick("ilce", "ilçe"),
+    status: guessStatus(title, pick("durum", "kategori", "status", "type"), description),
+    squareMeters: pick("brut", "brüt", "m2", "metrekare", "alan").replace(/[^\d,.]/g, ""),
+    rooms: pick("oda"),
+    bathrooms: pick("banyo"),
+    floor: pick("kat"),
+    siteName: pick("site"),
+    deedStatus: pick("tapu"),
+    description,
+    images: [],
+  };
+}

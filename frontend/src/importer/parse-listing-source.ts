@@ -1,0 +1,186 @@
+import { guessStatus } from "../status/status-rules";
+import { detectCityDistrict } from "./city-district";
+import { htmlToText } from "./html-text";
+import { ImportFailure, parseJsonText } from "./import-failure";
+import { collapse, stripBom } from "./import-text";
+import type { ParsedListing } from "./import-types";
+import { findListingObject, mapObjectToListing, type NamedMembers } from "./json-listing";
+import { firstMatch, findPrice, labeledValue } from "./labeled-values";
+import { shellListingCommands, type ListingCommands } from "./listing-commands";
+import { findDescription } from "./listing-description";
+import { isListingImageUrl, resolveUrl } from "./listing-urls";
+import { isValidListing } from "./listing-validity";
+import { readSitemapImageLocs, readSitemapLocs } from "./sitemap-reading";
+import { parseXmlDocument, trimmedText } from "./xml-document";
+
+export const noJsonListingMessage = "JSON icinde ilan kaydi bulunamadi.";
+export const invalidListingMessage = "Gecerli ilan verisi bulunamadi.";
+
+/** How many sitemap addresses one call follows in a row before it reads the text in hand instead. */
+const maxSitemapHops = 5;
+
+const listingElementNames = new Set(["ilan", "property", "estate", "item", "row", "record"]);
+
+function validOrFail(listing: ParsedListing): ParsedListing {
+  if (!isValidListing(listing)) throw new ImportFailure(invalidListingMessage);
+  return listing;
+}
+
+function fromJson(stripped: string): ParsedListing {
+  const object = findListingObject(parseJsonText(stripped));
+  if (!object) throw new ImportFailure(noJsonListingMessage);
+  return validOrFail(mapObjectToListing(object));
+}
+
+/** The first listing-like element's children as members: name as written, text trimmed, last wins. */
+function listingElementMembers(doc: Document): NamedMembers | null {
+  const element = Array.from(doc.getElementsByTagName("*")).find((candidate) =>
+    listingElementNames.has(candidate.localName),
+  );
+  if (!element) return null;
+  // No prototype, so a child named like an Object member is an ordinary member.
+  const members: NamedMembers = Object.create(null) as NamedMembers;
+  for (const child of Array.from(element.children)) members[child.nodeName] = trimmedText(child);
+  return members;
+}
+
+function titleOf(doc: Document): string {
+  const ogTitle = doc.querySelector('meta[property="og:title"]')?.getAttribute("content")?.trim();
+  if (ogTitle) return ogTitle;
+  const heading = doc.querySelector("h1")?.textContent?.trim();
+  if (heading) return heading;
+  return collapse(doc.title);
+}
+
+function uniqueImageAddresses(candidates: Array<{ url: string; hint: string }>): string[] {
+  const kept = new Set<string>();
+  for (const { url, hint } of candidates) if (isListingImageUrl(url, hint)) kept.add(url);
+  return [...kept];
+}
+
+function photoAddresses(doc: Document, xml: XMLDocument | null, address: string): string[] {
+  const fromPage = uniqueImageAddresses(
+    Array.from(doc.querySelectorAll("img")).map((img) => {
+      const source = ["data-src", "data-original", "data-lazy", "src"]
+        .map((name) => img.getAttribute(name) ?? "")
+        .find((value) => value !== "");
+      const hint = ["alt", "title", "class"].map((name) => img.getAttribute(name) ?? "").join(" ");
+      return { url: resolveUrl(source ?? "", address), hint };
+    }),
+  );
+  if (fromPage.length > 0 || !xml) return fromPage;
+  return uniqueImageAddresses(
+    readSitemapImageLocs(xml).map((loc) => ({ url: resolveUrl(loc, address), hint: "" })),
+  );
+}
+
+async function fetchPhotos(addresses: string[], commands: ListingCommands): Promise<string[]> {
+  const photos: string[] = [];
+  for (const address of addresses) {
+    try {
+      photos.push(await commands.fetchImageDataUrl(address));
+    } catch {
+      // A photo that cannot be fetched is left out; the listing stands without it.
+    }
+  }
+  return photos;
+}
+
+async function fromHtml(
+  text: string,
+  address: string,
+  xml: XMLDocument | null,
+  commands: ListingCommands,
+): Promise<ParsedListing> {
+  const doc = new DOMParser().parseFromString(text, "text/html");
+  const pageText = htmlToText(text);
+  const label = (...labels: string[]) => labeledValue(pageText, labels);
+  const title = titleOf(doc);
+  const place = detectCityDistrict(pageText, title);
+  const description = findDescription(doc, pageText, title);
+  const price = label("İlan Fiyatı", "Ilan Fiyati") || findPrice(pageText);
+  const status = guessStatus(
+    label("Durum", "İlan Durumu", "Ilan Durumu", "Kategori"),
+    title,
+    description,
+    pageText,
+  );
+  const images = await fetchPhotos(photoAddresses(doc, xml, address), commands);
+  return validOrFail({
+    title,
+    price,
+    status,
+    listingNo: label("İlan No", "Ilan No"),
+    propertyAuthorizationNo: label(
+      "Taşınmaz Yetki Belge No",
+      "Tasinmaz Yetki Belge No",
+      "Taşınmaz Yetki Numara",
+      "Tasinmaz Yetki Numara",
+      "Yetki Belge No",
+    ),
+    eidsNo: label("EIDS No", "Eids No"),
+    city: place.city || label("Şehir", "Sehir"),
+    district: place.district || label("İlçe", "Ilce"),
+    squareMeters:
+      firstMatch(title, [/(\d+)\s*m[²2]/i]) ||
+      label("Brüt Alan", "Brut Alan", "Net Alan", "Metrekare").replace(/[^\d,.]/g, ""),
+    rooms: firstMatch(title, [/(\d+\s*\+\s*\d+)/]) || label("Oda Sayısı", "Oda Sayisi", "Oda"),
+    bathrooms: label("Banyo Sayısı", "Banyo Sayisi", "Banyo"),
+    floor:
+      firstMatch(title, [
+        /(\d+\.?\s*kat|zemin kat|giriş kat|giris kat|yüksek giriş|yuksek giris)/i,
+      ]) || label("Bulunduğu Kat", "Bulundugu Kat", "Kat"),
+    siteName: label("Site Adı", "Site Adi"),
+    deedStatus: label("Tapu Durumu"),
+    description:
+      description ||
+      label("Açıklama", "Aciklama", "İlan Açıklaması", "Ilan Aciklamasi") ||
+      pageText.split("\n").slice(0, 12).join("\n"),
+    images,
+  });
+}
+
+async function parseWithin(
+  text: string,
+  address: string,
+  commands: ListingCommands,
+  followed: readonly string[],
+): Promise<ParsedListing> {
+  const stripped = stripBom(text);
+  if (stripped.startsWith("{") || stripped.startsWith("[")) return fromJson(stripped);
+  const countsAsXml = /^<(\?xml|urlset|rss|ilan)/.test(stripped);
+  const xml = countsAsXml ? parseXmlDocument(stripped) : null;
+  if (xml) {
+    const next = readSitemapLocs(xml).find((loc) =>
+      /ilan|emlak|satilik|kiralik|konut|isyeri/i.test(loc),
+    );
+    // Sitemaps may name each other: an address already followed in this chain, or a chain grown too
+    // long, is not followed again; the text in hand is read instead.
+    const mayFollow =
+      next !== undefined &&
+      next !== address &&
+      !followed.includes(next) &&
+      followed.length <= maxSitemapHops;
+    if (mayFollow) {
+      const nextText = await commands.fetchListingHtml(next);
+      return parseWithin(nextText, next, commands, [...followed, address]);
+    }
+    const members = listingElementMembers(xml);
+    if (members) return validOrFail(mapObjectToListing(members));
+  }
+  return fromHtml(text, address, countsAsXml ? xml : null, commands);
+}
+
+/**
+ * Parses one fetched text (JSON, XML sitemap/feed/export, or an HTML listing page) fetched from the
+ * address into a valid listing, fetching the page's photographs one by one and following a sitemap's
+ * first listing address. Rejects with an ImportFailure (the importer's messages or the JSON parser's)
+ * or, when a followed address cannot be fetched, with that command's error text.
+ */
+export function parseListingSource(
+  text: string,
+  address: string,
+  commands: ListingCommands = shellListingCommands,
+): Promise<ParsedListing> {
+  return parseWithin(text, address, commands, []);
+}
