@@ -100,15 +100,16 @@ std::optional<std::string> domain_to_ascii(std::string_view domain) {
         const std::string terminated(domain);
         Idn2Text ascii;
         const int code = idn2_to_ascii_8z(terminated.c_str(), ascii.out(), IDN2_NONTRANSITIONAL);
+        std::optional<std::string> converted;
         if (code == IDN2_OK) {
-            result = ascii.get();
-        } else if (!is_length_or_hyphen_refusal(code)) {
-            return std::nullopt;
-        } else if (std::optional<std::string> by_parts = idn2_ascii_by_parts(domain)) {
-            result = std::move(*by_parts);
-        } else {
+            converted = std::string(ascii.get());
+        } else if (is_length_or_hyphen_refusal(code)) {
+            converted = idn2_ascii_by_parts(domain);
+        }
+        if (!converted) {
             return std::nullopt;
         }
+        result = std::move(*converted);
     }
     if (result.empty()) {
         return std::nullopt;
