@@ -1,5 +1,6 @@
 // Memory of a process and everything it started, read from /proc: the proportional set size (PSS),
 // which shares each shared page among the processes mapping it, so the figures of a tree add up.
+// Other processes mapping the same libraries (another WebKit program running meanwhile) lower it.
 import { readdirSync, readFileSync } from "node:fs";
 
 function statOf(pid) {
@@ -11,14 +12,18 @@ function statOf(pid) {
   };
 }
 
-function pssKiB(pid) {
+// PSS, and the private part alone (USS), which other processes mapping the same libraries do not move.
+function memoryKiB(pid) {
   const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-  const line = /^Pss:\s+(\d+) kB$/m.exec(rollup);
-  if (!line) throw new Error(`no Pss line in /proc/${pid}/smaps_rollup`);
-  return Number(line[1]);
+  const field = (name) => {
+    const line = new RegExp(`^${name}:\\s+(\\d+) kB$`, "m").exec(rollup);
+    if (!line) throw new Error(`no ${name} line in /proc/${pid}/smaps_rollup`);
+    return Number(line[1]);
+  };
+  return { pssKiB: field("Pss"), ussKiB: field("Private_Clean") + field("Private_Dirty") };
 }
 
-/** The process `pid` and all its descendants, each with its name and PSS in KiB. */
+/** The process `pid` and all its descendants, each with its name, PSS and USS in KiB. */
 export function processTreeMemory(pid) {
   const children = new Map();
   for (const entry of readdirSync("/proc")) {
@@ -34,7 +39,7 @@ export function processTreeMemory(pid) {
   const pending = [pid];
   while (pending.length > 0) {
     const next = pending.pop();
-    found.push({ pid: next, name: statOf(next).name, pssKiB: pssKiB(next) });
+    found.push({ pid: next, name: statOf(next).name, ...memoryKiB(next) });
     pending.push(...(children.get(next) ?? []));
   }
   return found;

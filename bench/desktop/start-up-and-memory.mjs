@@ -65,7 +65,9 @@ function readyTime(program, entry) {
     });
     entry.exited.then(({ code, signal }) => {
       clearTimeout(timer);
-      reject(new Error(`${program.name} ended (${code ?? signal}) before it was up: ${entry.stderr}`));
+      reject(
+        new Error(`${program.name} ended (${code ?? signal}) before it was up: ${entry.stderr}`),
+      );
     });
   });
 }
@@ -92,17 +94,19 @@ async function measureOnce(program, profile) {
 }
 
 function describe(program, label, result) {
-  const total = result.processes.reduce((sum, entry) => sum + entry.pssKiB, 0);
-  const parts = result.processes.map((entry) => `${entry.name} ${(entry.pssKiB / 1024).toFixed(1)}`);
+  const mib = (kib) => (kib / 1024).toFixed(1);
+  const sum = (key) => result.processes.reduce((total, entry) => total + entry[key], 0);
+  const parts = result.processes.map((entry) => `${entry.name} ${mib(entry.pssKiB)}`);
   console.error(
     `${program.name} ${label}: up after ${result.startupMs.toFixed(1)} ms; ` +
-      `PSS ${(total / 1024).toFixed(1)} MiB (${parts.join(", ")})`,
+      `PSS ${mib(sum("pssKiB"))} MiB (${parts.join(", ")}); private ${mib(sum("ussKiB"))} MiB`,
   );
-  return total / 1024;
+  return sum("pssKiB") / 1024;
 }
 
 async function main() {
-  const scratch = process.env.VITROVA_E2E_SCRATCH ?? (await mkdtemp(join(tmpdir(), "vitrova-bench-")));
+  const scratch =
+    process.env.VITROVA_E2E_SCRATCH ?? (await mkdtemp(join(tmpdir(), "vitrova-bench-")));
   const desktop = await startDesktop(join(scratch, "desktop"));
   try {
     const figures = new Map();
@@ -122,6 +126,14 @@ async function main() {
     }
     const ours = figures.get("vitrova");
     const bare = figures.get("bare-window");
+    // The two runs of a round are next to each other in time, so they meet much the same load from
+    // the rest of the machine: the median of their ratios is the steadier of the two estimates.
+    const pairedRatio = (key) =>
+      median(ours[key].map((value, round) => value / bare[key][round])).toFixed(2);
+    console.error(
+      `paired ratios (median over the rounds): start-up ${pairedRatio("startup")}x, ` +
+        `memory ${pairedRatio("memory")}x`,
+    );
     console.log(
       [
         `start-up to the first rendering of App (median of ${runs})`,

@@ -25,7 +25,7 @@ namespace bench = vitrova::bench;
 namespace core = vitrova::core;
 
 constexpr bench::FixtureSize k_fixture{.records = 500, .photos_per_record = 4, .photo_bytes = 100'000};
-constexpr int k_default_runs = 7;
+constexpr int k_default_runs = 5;
 constexpr const char* k_database = "sqlite:vitrova.db";
 constexpr const char* k_database_file = "vitrova.db";
 
