@@ -25,6 +25,8 @@ import {
   sortByLastChange,
 } from "./record-save";
 import { validateDraft } from "./validate-draft";
+import { pushRecord } from "../workspace/record-exchange";
+import { useApiSessionSource } from "../workspace/use-api-session-source";
 
 const photoReadLogPrefix = "Fotograf okunamadi:";
 
@@ -33,6 +35,7 @@ export function useRecordForm(state: AppState) {
   const { draft, editingId, recordList, dragIndex, apiSession } = state;
   const { setDraft, setEditingId, setDragIndex, setSaving, setValidationErrors } = state;
   const { setNotice, setRecordList } = state;
+  const apiSource = useApiSessionSource(state);
 
   const resetForm = useCallback(() => {
     setDraft(emptyDraft());
@@ -152,11 +155,9 @@ export function useRecordForm(state: AppState) {
             setNotice(duplicateListingNotice);
             return;
           }
-          const updated = editedRecord(stored, submitted, now);
-          if (apiSession?.accessToken) {
-            // The shared workspace's copy is to be stored in place of `updated`; this build has
-            // no exchange with the server yet, so no session with a token can be in force.
-          }
+          let updated = editedRecord(stored, submitted, now);
+          // The shared workspace's copy, with its photo addresses, is the one kept locally.
+          if (apiSession?.accessToken) updated = await pushRecord(apiSource, updated);
           await upsertRecord(updated);
           setRecordList((list) =>
             sortByLastChange(list.map((record) => (record.id === editingId ? updated : record))),
@@ -166,10 +167,8 @@ export function useRecordForm(state: AppState) {
             setNotice(duplicateListingNotice);
             return;
           }
-          const record = newRecordFromDraft(submitted, crypto.randomUUID(), now);
-          if (apiSession?.accessToken) {
-            // As above: the server's copy is to replace `record` before it is stored.
-          }
+          let record = newRecordFromDraft(submitted, crypto.randomUUID(), now);
+          if (apiSession?.accessToken) record = await pushRecord(apiSource, record);
           await upsertRecord(record);
           setRecordList((list) => [record, ...list]);
         }
@@ -183,6 +182,7 @@ export function useRecordForm(state: AppState) {
     },
     [
       apiSession,
+      apiSource,
       draft,
       editingId,
       recordList,

@@ -10,6 +10,8 @@ import { setMainFullscreen } from "./fullscreen";
 import type { GalleryDirection } from "./gallery-step";
 import { steppedGalleryIndex } from "./gallery-step";
 import { useLatest } from "./use-latest";
+import { deleteRemoteRecord } from "../workspace/record-exchange";
+import { useApiSessionSource } from "../workspace/use-api-session-source";
 
 export const removeFailedNotice =
   "Silme islemi tamamlanamadi. Veritabani izinlerini veya baglantisini kontrol edin.";
@@ -23,6 +25,7 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
   const { setGalleryRecordId, setGalleryIndex } = state;
   const { resetForm } = form;
   const latest = useLatest(state);
+  const apiSource = useApiSessionSource(state);
 
   const filteredRecords = useMemo(
     () => filterRecords(recordList, searchText),
@@ -76,10 +79,8 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
   const removeRecord = useCallback(
     async (id: string) => {
       try {
-        if (latest.current.apiSession?.accessToken) {
-          // The record is to be deleted on the shared workspace server first; this build has no
-          // exchange with the server yet, so no session with a token can be in force.
-        }
+        // Removed on the shared workspace first: a failure there keeps the record locally.
+        if (latest.current.apiSession?.accessToken) await deleteRemoteRecord(apiSource, id);
         await deleteRecord(id);
         setRecordList((list) => list.filter((record) => record.id !== id));
         setNotice(null);
@@ -91,7 +92,7 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
       if (latest.current.galleryRecordId === id) await closeGallery();
       if (latest.current.editingId === id) resetForm();
     },
-    [closeGallery, latest, resetForm, setNotice, setRecordList],
+    [apiSource, closeGallery, latest, resetForm, setNotice, setRecordList],
   );
 
   const toggleSelectionMode = useCallback(() => {

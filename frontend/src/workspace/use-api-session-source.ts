@@ -1,0 +1,28 @@
+import { useLayoutEffect, useMemo, useRef } from "react";
+
+import type { AppState } from "../app/use-app-state";
+import type { SessionSource } from "./api-request";
+
+/**
+ * The session in force for requests: the state's `apiSession` as of the last rendering, or a
+ * renewal made since, which is also put into the state (and so stored).
+ */
+export function useApiSessionSource(
+  state: Pick<AppState, "apiSession" | "setApiSession">,
+): SessionSource {
+  const { apiSession, setApiSession } = state;
+  const inForce = useRef(apiSession);
+  useLayoutEffect(() => {
+    inForce.current = apiSession;
+  }, [apiSession]);
+  return useMemo(
+    () => ({
+      current: () => inForce.current,
+      replace: (session) => {
+        inForce.current = session;
+        setApiSession(session);
+      },
+    }),
+    [setApiSession],
+  );
+}
