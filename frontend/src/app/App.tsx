@@ -6,6 +6,7 @@ import { usePortfolio } from "../portfolio/use-portfolio";
 import { useOwnerDirectory } from "../owners/use-owner-directory";
 import { SupportDialog } from "../settings/support-dialog";
 import { useCompanySettings } from "../settings/use-company-settings";
+import { useSharedWorkspace } from "../workspace/use-shared-workspace";
 import { MainDialogs } from "./main-dialogs";
 import { MainToolbar } from "./main-toolbar";
 import { RecordsPage } from "./records-page";
@@ -23,6 +24,7 @@ export function App() {
   const recordForm = useRecordForm(state);
   const portfolio = usePortfolio(state, recordForm);
   const documents = useDocumentRequests(state);
+  const workspace = useSharedWorkspace(state);
 
   if (!state.sessionEmail) {
     return (
@@ -60,7 +62,7 @@ export function App() {
           documents={documents}
         />
       ) : (
-        <SettingsPage state={state} settings={settings} owners={owners} />
+        <SettingsPage state={state} settings={settings} owners={owners} workspace={workspace} />
       )}
       <MainDialogs
         state={state}
