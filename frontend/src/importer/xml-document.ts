@@ -1,4 +1,8 @@
-const parserErrorNamespace = "http://www.mozilla.org/newlayout/xml/parsererror.xml";
+/** Where the web views put the error element of a text that is not well-formed (Gecko/jsdom, WebKit/Blink). */
+const parserErrorNamespaces = [
+  "http://www.mozilla.org/newlayout/xml/parsererror.xml",
+  "http://www.w3.org/1999/xhtml",
+];
 
 /**
  * The text parsed as an inert XML document with namespaces, or null when it is not well-formed: the web
@@ -6,9 +10,9 @@ const parserErrorNamespace = "http://www.mozilla.org/newlayout/xml/parsererror.x
  */
 export function parseXmlDocument(text: string): XMLDocument | null {
   const doc = new DOMParser().parseFromString(text, "application/xml");
-  const failed =
-    doc.getElementsByTagNameNS(parserErrorNamespace, "parsererror").length > 0 ||
-    doc.documentElement?.localName === "parsererror";
+  const failed = parserErrorNamespaces.some(
+    (namespace) => doc.getElementsByTagNameNS(namespace, "parsererror").length > 0,
+  );
   return failed ? null : doc;
 }
 
