@@ -2,6 +2,7 @@ import { AccessScreen } from "../account/access-screen";
 import { useAccessGate } from "../account/use-access-gate";
 import { useDocumentRequests } from "../documents/use-document-requests";
 import { useRecordForm } from "../form/use-record-form";
+import { useImporter } from "../importer/use-importer";
 import { usePortfolio } from "../portfolio/use-portfolio";
 import { useOwnerDirectory } from "../owners/use-owner-directory";
 import { SupportDialog } from "../settings/support-dialog";
@@ -25,6 +26,7 @@ export function App() {
   const portfolio = usePortfolio(state, recordForm);
   const documents = useDocumentRequests(state);
   const workspace = useSharedWorkspace(state);
+  const importer = useImporter(state);
 
   if (!state.sessionEmail) {
     return (
@@ -62,7 +64,13 @@ export function App() {
           documents={documents}
         />
       ) : (
-        <SettingsPage state={state} settings={settings} owners={owners} workspace={workspace} />
+        <SettingsPage
+          state={state}
+          settings={settings}
+          owners={owners}
+          importer={importer}
+          workspace={workspace}
+        />
       )}
       <MainDialogs
         state={state}

@@ -1,3 +1,5 @@
+import { ImportPanel } from "../importer/import-panel";
+import type { Importer } from "../importer/use-importer";
 import type { OwnerDirectoryHandlers } from "../owners/use-owner-directory";
 import { SettingsPanel } from "../settings/settings-panel";
 import type { CompanySettingsHandlers } from "../settings/use-company-settings";
@@ -10,11 +12,12 @@ interface SettingsPageProps {
   state: AppState;
   settings: CompanySettingsHandlers;
   owners: OwnerDirectoryHandlers;
+  importer: Importer;
   workspace: SharedWorkspace;
 }
 
 /** The settings tab: company settings beside the listing import. */
-export function SettingsPage({ state, settings, owners, workspace }: SettingsPageProps) {
+export function SettingsPage({ state, settings, owners, importer, workspace }: SettingsPageProps) {
   return (
     <main className="settings-grid">
       <SettingsPanel
@@ -48,7 +51,23 @@ export function SettingsPage({ state, settings, owners, workspace }: SettingsPag
           }
         />
       </SettingsPanel>
-      <section className="panel import-panel" />
+      <ImportPanel
+        importUrl={state.importUrl}
+        importNotice={state.importNotice}
+        importBusy={state.importBusy}
+        bulkBusy={state.bulkBusy}
+        candidates={state.importCandidates}
+        previews={state.importPreviews}
+        onUrlChange={importer.changeUrl}
+        onImportSingle={(event) => void importer.importSingleListing(event)}
+        onSearchLinks={() => void importer.searchListingLinks()}
+        onSelectAll={importer.selectAllCandidates}
+        onClearAll={importer.clearAllCandidates}
+        onToggleCandidate={importer.toggleCandidate}
+        onBuildPreviews={() => void importer.buildImportPreviews()}
+        onSavePreviews={() => void importer.saveImportPreviews()}
+        onClearPreviews={importer.clearPreviews}
+      />
     </main>
   );
 }
