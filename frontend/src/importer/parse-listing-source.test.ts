@@ -80,6 +80,11 @@ describe("parseListingSource: HTML listing page", () => {
       { title: "Kiralık dükkan", status: "Kiralik", price: "30.000 TL" },
     ],
     [
+      "Durum matches inside the İlan Durumu line and its rest names the status",
+      "<h1>Daire 2+1</h1><p>İlan Durumu: Kiralık</p><p>İlan No: 11</p><p>İlan Fiyatı: 15.000 TL</p>",
+      { status: "Kiralik" },
+    ],
+    [
       "an earlier deed line makes Durum miss, and the title decides",
       "<h1>Kiralık daire</h1><p>Tapu Durumu: Kat Mülkiyetli</p><p>İlan Durumu: Satılık</p><p>İlan No: 9</p><p>İlan Fiyatı: 1.250 TL</p>",
       { status: "Kiralik", price: "1.250 TL" },
