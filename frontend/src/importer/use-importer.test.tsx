@@ -242,6 +242,14 @@ describe("single import", () => {
     expect(console.error).toHaveBeenCalledWith("Ilan aktarilamadi:", refused);
   });
 
+  it("outside the desktop shell fails with the importer's message, not the call layer's", async () => {
+    const actual = await vi.importActual<typeof invokeModule>("../ipc/invoke");
+    vi.mocked(invoke).mockImplementation(actual.invoke);
+    renderPanel();
+    await importSingle(detailUrl(1));
+    expect(notice()).toBe("Kaynak okunamadi. Site veya sitemap adresini kontrol edin.");
+  });
+
   it("asks for an address before fetching anything, and typing clears the notice", () => {
     renderPanel();
     fireEvent.click(button("Siteden forma aktar"));
