@@ -1,8 +1,9 @@
-import { memo, useMemo } from "react";
+import { memo, useLayoutEffect, useMemo, useRef } from "react";
 
 import type { PdfRequest } from "../documents/pdf-request";
 import { imagesOrPlaceholder } from "../documents/placeholder-image";
 import type { PropertyRecord } from "../records/property-record";
+import { cardPicture } from "./card-pictures";
 
 export interface ListingCardActions {
   onToggleSelected: (id: string) => void;
@@ -21,13 +22,25 @@ interface ListingCardProps extends ListingCardActions {
 
 /**
  * One record of the portfolio list. Memoised, so a keystroke elsewhere does not redraw every card;
- * its picture is decoded lazily and off the main thread, since photos are stored full size.
+ * its picture is decoded lazily and off the main thread, since photos are stored full size, and is
+ * the element the card had before when it mounts again (see card-pictures).
  */
 export const ListingCard = memo(function ListingCard(props: ListingCardProps) {
   const { record, selectionMode, selected } = props;
   const images = useMemo(() => imagesOrPlaceholder(record), [record]);
   const hasOfficialNumbers = record.propertyAuthorizationNo !== "" || record.eidsNo !== "";
   const siteLine = [record.siteName, record.deedStatus].filter((part) => part !== "").join(" / ");
+  const pictureButton = useRef<HTMLButtonElement>(null);
+  // Never empty: a record without photos shows its placeholder.
+  const cover = images[0] ?? "";
+
+  // In place before the browser paints; the badge that React draws stays after the picture.
+  useLayoutEffect(() => {
+    const button = pictureButton.current!;
+    const picture = cardPicture(record, cover, button.ownerDocument);
+    button.prepend(picture);
+    return () => picture.remove();
+  }, [record, cover]);
 
   return (
     <article className={selected ? "listing-card selection-active" : "listing-card"}>
@@ -43,9 +56,9 @@ export const ListingCard = memo(function ListingCard(props: ListingCardProps) {
       <button
         type="button"
         className="card-image-button"
+        ref={pictureButton}
         onClick={() => props.onOpenGallery(record.id, 0)}
       >
-        <img src={images[0]} alt={record.title} loading="lazy" decoding="async" />
         <span className="image-badge">{images.length} gorsel</span>
       </button>
       <div className="card-body">

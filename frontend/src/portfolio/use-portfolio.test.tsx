@@ -99,6 +99,33 @@ describe("record cards", () => {
     expect(card.querySelectorAll(".location")).toHaveLength(1);
     expect(card.querySelector(".description")!.textContent).toBe("Cadde uzeri");
   });
+
+  it("take back their picture when they mount again and show the new one after an edit", () => {
+    const villa = makeRecord({
+      title: "Villa",
+      city: "Mugla",
+      images: ["data:image/png;base64,QQ=="],
+    });
+    const office = makeRecord({ title: "Ofis", city: "Ankara" });
+    const view = renderRecordsPage({ records: [villa, office] });
+    const pictureButton = () => cardOf("Villa").querySelector(".card-image-button")!;
+    const before = within(cardOf("Villa")).getByAltText("Villa");
+
+    const search = screen.getByLabelText("Kayit ara");
+    fireEvent.change(search, { target: { value: "ankara" } });
+    expect(shownTitles()).toEqual(["Ofis"]);
+    fireEvent.change(search, { target: { value: "" } });
+    expect(pictureButton().firstElementChild).toBe(before);
+    expect(pictureButton().querySelectorAll("img")).toHaveLength(1);
+    expect(pictureButton().lastElementChild!.className).toBe("image-badge");
+
+    const edited = { ...villa, title: "Villa havuzlu", images: ["data:image/png;base64,Qg=="] };
+    act(() => view.state().setRecordList([edited, office]));
+    const pictures = cardOf("Villa havuzlu").querySelectorAll(".card-image-button img");
+    expect(pictures).toHaveLength(1);
+    expect(pictures[0]!.getAttribute("src")).toBe(edited.images[0]);
+    expect(pictures[0]!.getAttribute("alt")).toBe("Villa havuzlu");
+  });
 });
 
 describe("search and document buttons", () => {
