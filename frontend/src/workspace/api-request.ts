@@ -13,7 +13,8 @@ export const noSessionMessage = "Once API kullanicisi ile giris yapin.";
  */
 export interface SessionSource {
   current(): SharedApiSession | null;
-  replace(session: SharedApiSession): void;
+  /** Puts `renewed` in force while `previous` still is: a sign-out or sign-in meanwhile wins. */
+  replace(renewed: SharedApiSession, previous: SharedApiSession): void;
 }
 
 export interface ApiRequestOptions {
@@ -85,7 +86,7 @@ export async function refreshApiSession(
   );
   if (!answer.ok) throw answerFailure(answer.body, refreshFailedMessage);
   const renewed = sessionFromAuthResponse(base, answer.body);
-  source.replace(renewed);
+  source.replace(renewed, session);
   return renewed;
 }
 

@@ -5,7 +5,8 @@ import type { SessionSource } from "./api-request";
 
 /**
  * The session in force for requests: the state's `apiSession` as of the last rendering, or a
- * renewal made since, which is also put into the state (and so stored).
+ * renewal made since, which is also put into the state (and so stored). A renewal that comes back
+ * after the session it renewed was ended or replaced is dropped.
  */
 export function useApiSessionSource(
   state: Pick<AppState, "apiSession" | "setApiSession">,
@@ -18,9 +19,9 @@ export function useApiSessionSource(
   return useMemo(
     () => ({
       current: () => inForce.current,
-      replace: (session) => {
-        inForce.current = session;
-        setApiSession(session);
+      replace: (renewed, previous) => {
+        if (inForce.current === previous) inForce.current = renewed;
+        setApiSession((current) => (current === previous ? renewed : current));
       },
     }),
     [setApiSession],
