@@ -106,7 +106,7 @@ function describe(program, label, result) {
 
 async function main() {
   const scratch =
-    process.env.VITROVA_E2E_SCRATCH ?? (await mkdtemp(join(tmpdir(), "vitrova-bench-")));
+    process.env.VITROVA_E2E_SCRATCH || (await mkdtemp(join(tmpdir(), "vitrova-bench-")));
   const desktop = await startDesktop(join(scratch, "desktop"));
   try {
     const figures = new Map();
