@@ -1,3 +1,5 @@
+import { buildValue } from "./build-value";
+
 /**
  * Values fixed when the front end is built, not editable in the application. Each can be set for a
  * build through the environment variable named beside it (read by Vite at build time); an unset or
@@ -10,10 +12,6 @@
  * | defaultKiralikQrUrl | VITE_DEFAULT_KIRALIK_QR_URL  | https://www.doruvan-emlak.example/kiralik   |
  * | supportEmail        | VITE_SUPPORT_EMAIL           | destek@doruvan-emlak.example                |
  */
-
-function buildValue(value: unknown, fallback: string): string {
-  return typeof value === "string" && value.trim() !== "" ? value.trim() : fallback;
-}
 
 /** The agency web site's home page: QR target of a single-record brochure. */
 export const defaultRecordQrUrl = buildValue(
