@@ -1,3 +1,5 @@
+import { buildValue } from "../settings/build-value";
+
 /** The session held with the shared workspace server. */
 export interface SharedApiSession {
   apiUrl: string;
@@ -22,7 +24,10 @@ export const apiRoles = ["viewer", "editor", "admin"] as const;
 
 export const apiSessionKey = "vitrova-shared-api-session";
 /** The server's base address: plain HTTP on loopback, fixed at build time. */
-export const defaultApiBaseUrl = "http://127.0.0.1:4010";
+export const defaultApiBaseUrl = buildValue(
+  import.meta.env.VITE_SHARED_API_BASE_URL,
+  "http://127.0.0.1:4010",
+);
 
 /** A base address without surrounding white space and without any trailing "/". */
 export function normalizeApiBase(base: string): string {
