@@ -5,7 +5,7 @@ import { useLatest } from "../portfolio/use-latest";
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
 import type { CompanySettings } from "../settings/company-settings";
 import { statusLabel } from "../status/status-rules";
-import { buildBrochurePdf, saveBrochurePdf } from "./brochure-pdf";
+import { buildBrochurePdf, saveBrochurePdf, saveStatusListPdf } from "./lazy-pdf-builders";
 import type { CustomerDetails, PdfRequest } from "./pdf-request";
 import { emptyCustomerDetails } from "./pdf-request";
 import { exportSpreadsheet } from "./spreadsheet-export";
@@ -15,7 +15,6 @@ import {
   statusListFileName,
   statusQrTarget,
 } from "./status-documents";
-import { saveStatusListPdf } from "./status-list-pdf";
 
 export const pdfSaveFailedLogPrefix = "PDF kayit islemi basarisiz:";
 export const previewFailedLogPrefix = "PDF onizleme olusturulamadi:";
