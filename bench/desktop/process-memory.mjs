@@ -1,6 +1,7 @@
 // Memory of a process and everything it started, read from /proc: the proportional set size (PSS),
 // which shares each shared page among the processes mapping it, so the figures of a tree add up.
-// Other processes mapping the same libraries (another WebKit program running meanwhile) lower it.
+// Other processes mapping the same libraries (another WebKit program running meanwhile) lower it, and
+// the private part as well; the anonymous part (heaps, painted tiles) is what they do not move.
 import { readdirSync, readFileSync } from "node:fs";
 
 function statOf(pid) {
@@ -12,7 +13,6 @@ function statOf(pid) {
   };
 }
 
-// PSS, and the private part alone (USS), which other processes mapping the same libraries do not move.
 function memoryKiB(pid) {
   const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
   const field = (name) => {
@@ -20,10 +20,10 @@ function memoryKiB(pid) {
     if (!line) throw new Error(`no ${name} line in /proc/${pid}/smaps_rollup`);
     return Number(line[1]);
   };
-  return { pssKiB: field("Pss"), ussKiB: field("Private_Clean") + field("Private_Dirty") };
+  return { pssKiB: field("Pss"), anonKiB: field("Pss_Anon") };
 }
 
-/** The process `pid` and all its descendants, each with its name, PSS and USS in KiB. */
+/** The process `pid` and all its descendants, each with its name, PSS and anonymous PSS in KiB. */
 export function processTreeMemory(pid) {
   const children = new Map();
   for (const entry of readdirSync("/proc")) {

@@ -99,9 +99,9 @@ function describe(program, label, result) {
   const parts = result.processes.map((entry) => `${entry.name} ${mib(entry.pssKiB)}`);
   console.error(
     `${program.name} ${label}: up after ${result.startupMs.toFixed(1)} ms; ` +
-      `PSS ${mib(sum("pssKiB"))} MiB (${parts.join(", ")}); private ${mib(sum("ussKiB"))} MiB`,
+      `PSS ${mib(sum("pssKiB"))} MiB (${parts.join(", ")}); anonymous ${mib(sum("anonKiB"))} MiB`,
   );
-  return sum("pssKiB") / 1024;
+  return { pss: sum("pssKiB") / 1024, anonymous: sum("anonKiB") / 1024 };
 }
 
 async function main() {
@@ -113,7 +113,7 @@ async function main() {
     for (const program of programs) {
       const profile = await createProfile(scratch, desktop, program.name);
       describe(program, "first run (not counted)", await measureOnce(program, profile));
-      figures.set(program.name, { profile, startup: [], memory: [] });
+      figures.set(program.name, { profile, startup: [], memory: [], anonymous: [] });
     }
     for (let round = 0; round < runs; round += 1) {
       const order = round % 2 === 0 ? programs : [...programs].reverse();
@@ -121,7 +121,9 @@ async function main() {
         const figure = figures.get(program.name);
         const result = await measureOnce(program, figure.profile);
         figure.startup.push(result.startupMs);
-        figure.memory.push(describe(program, `run ${round + 1}`, result));
+        const memory = describe(program, `run ${round + 1}`, result);
+        figure.memory.push(memory.pss);
+        figure.anonymous.push(memory.anonymous);
       }
     }
     const ours = figures.get("vitrova");
@@ -132,7 +134,7 @@ async function main() {
       median(ours[key].map((value, round) => value / bare[key][round])).toFixed(2);
     console.error(
       `paired ratios (median over the rounds): start-up ${pairedRatio("startup")}x, ` +
-        `memory ${pairedRatio("memory")}x`,
+        `memory ${pairedRatio("memory")}x, anonymous memory ${pairedRatio("anonymous")}x`,
     );
     console.log(
       [
