@@ -2,6 +2,9 @@
 // end (browser fallback): a search keystroke that narrows the list, one that clears the search, and
 // opening the records tab from the settings tab, each until the updated list is painted. Prints the
 // medians for 10 and for 1,000 records and their ratio; times are reported, never judged.
+//
+// Environment: FRONTEND_DIST, another build of the front end to measure (default frontend/dist);
+// BENCH_RUNS, measured runs of each case after two warm-ups (default 9); CHROMIUM_PATH.
 import { existsSync } from "node:fs";
 import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
@@ -26,7 +29,7 @@ const recordsTab = "Kayit ve Liste";
 const settingsTab = "Firma Ayarlari";
 
 if (!existsSync(join(dist, "index.html"))) {
-  console.error("portfolio-list: frontend/dist is missing; build it first (make bench does)");
+  console.error(`portfolio-list: ${dist} holds no built front end; make bench builds it`);
   process.exit(1);
 }
 
