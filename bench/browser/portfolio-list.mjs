@@ -21,6 +21,8 @@ const dist = process.env.FRONTEND_DIST ?? join(root, "frontend/dist");
 const runs = Number(process.env.BENCH_RUNS ?? 9);
 const warmUps = 2;
 const sizes = [10, 1000];
+// 4,000 photos of this length make a stored list of some 400 M characters: V8 allows a string of at
+// most 2^29 - 24, so larger photos need fewer records.
 const photoChars = 100_000;
 const target = 3;
 // The search lands on one district; the letter occurs in no other searched field of the records.
