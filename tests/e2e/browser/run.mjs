@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Runs every *.spec.mjs beside this file in Debian's Chromium against the built front end served on
+// Runs every *.test.mjs beside this file in Debian's Chromium against the built front end served on
 // loopback. Each test gets a fresh browser context (empty web storage). Prints one line per test and
 // writes {passed, failed} to the file named by --results.
 import { mkdir, readdir, writeFile } from "node:fs/promises";
@@ -16,7 +16,7 @@ const resultsFile = args.includes("--results") ? args[args.indexOf("--results") 
 const only = args.includes("--grep") ? args[args.indexOf("--grep") + 1] : null;
 const artifacts = join(root, "tests/e2e/artifacts");
 
-for (const file of (await readdir(here)).filter((name) => name.endsWith(".spec.mjs")).sort()) {
+for (const file of (await readdir(here)).filter((name) => name.endsWith(".test.mjs")).sort()) {
   await import(pathToFileURL(join(here, file)).href);
 }
 

@@ -1,4 +1,4 @@
-// Runs every *.spec.mjs beside this file against the real executable on a desktop of its own: Xvfb,
+// Runs every *.test.mjs beside this file against the real executable on a desktop of its own: Xvfb,
 // openbox and a session bus started here, WebKitWebDriver per started application, and fresh HOME
 // and XDG folders per profile. Prints one line per test and writes {passed, failed} to --results.
 import { mkdir, mkdtemp, readdir, rm, writeFile } from "node:fs/promises";
@@ -42,7 +42,7 @@ if (!existsSync(binary)) {
   process.exit(1);
 }
 
-for (const file of (await readdir(here)).filter((name) => name.endsWith(".spec.mjs")).sort()) {
+for (const file of (await readdir(here)).filter((name) => name.endsWith(".test.mjs")).sort()) {
   await import(pathToFileURL(join(here, file)).href);
 }
 const tests = registeredTests().filter(({ name }) => !only || name.includes(only));

@@ -1,4 +1,4 @@
-// The suite's tests, in the order the spec files register them.
+// The suite's tests, in the order the test files register them.
 const registered = [];
 
 /**
