@@ -10,7 +10,7 @@ import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { chromium, signedInStorage } from "../../tests/e2e/browser/harness.mjs";
+import { launchChromium, signedInStorage } from "../../tests/e2e/browser/harness.mjs";
 import { startStaticServer } from "../../tests/e2e/browser/static-server.mjs";
 import { installListTiming } from "./list-timing.mjs";
 import { makeJpegPhotos } from "./photos.mjs";
@@ -120,21 +120,10 @@ async function measureAll(portfolios) {
 }
 
 const { server, url } = await startStaticServer(dist);
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
-  args: [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    // gc() between runs, so that one run's garbage is not collected inside the next one's measurement.
-    "--js-flags=--expose-gc",
-  ],
-});
+const browser = await launchChromium([
+  // gc() between runs, so that one run's garbage is not collected inside the next one's measurement.
+  "--js-flags=--expose-gc",
+]);
 
 try {
   const photos = await makeJpegPhotos(browser, 8, photoChars);

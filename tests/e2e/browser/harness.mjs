@@ -5,6 +5,24 @@ import { createRequire } from "node:module";
 const frontendRequire = createRequire(new URL("../../../frontend/package.json", import.meta.url));
 export const { chromium } = frontendRequire("playwright-core");
 
+/** Starts Debian's Chromium headless, with the flags that keep it off the closed network. */
+export function launchChromium(extraArgs = []) {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
+    args: [
+      "--headless",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      ...extraArgs,
+    ],
+  });
+}
+
 const registered = [];
 
 /** Registers one test: fn({ page, context, baseUrl, artifacts }) runs in a fresh browser context. */

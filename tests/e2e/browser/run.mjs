@@ -6,7 +6,7 @@ import { mkdir, readdir, writeFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { chromium, registeredTests } from "./harness.mjs";
+import { launchChromium, registeredTests } from "./harness.mjs";
 import { startStaticServer } from "./static-server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -21,19 +21,7 @@ for (const file of (await readdir(here)).filter((name) => name.endsWith(".test.m
 }
 
 const { server, url } = await startStaticServer(join(root, "frontend/dist"));
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
-  args: [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-  ],
-});
+const browser = await launchChromium();
 await mkdir(join(artifacts, "screenshots"), { recursive: true });
 
 let passed = 0;
