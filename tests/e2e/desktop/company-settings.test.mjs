@@ -36,6 +36,9 @@ test("company settings changed on the settings tab survive a restart", async ({
     [companyName, consultantName],
     "the fields took the typed text",
   );
+  // The web view writes web storage to disk a moment after the page sets it; a user does not close
+  // the window within that moment of typing, and neither does this test.
+  await new Promise((resolve) => setTimeout(resolve, 2000));
   await first.closeWindow();
 
   const second = await startDriven(profile);
