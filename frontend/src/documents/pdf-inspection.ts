@@ -11,22 +11,27 @@ const fsName = "node:fs";
 const osName = "node:os";
 const pathName = "node:path";
 
-interface NodeModules {
-  spawnSync(command: string, args: string[]): { status: number | null; stdout: Buffer | string };
+export interface NodeModules {
+  spawnSync(
+    command: string,
+    args: string[],
+  ): { status: number | null; stdout: Buffer | string; stderr: Buffer | string; error?: Error };
   writeFileSync(path: string, data: Uint8Array): void;
+  readFileSync(path: string): Uint8Array;
   mkdtempSync(prefix: string): string;
   rmSync(path: string, options: { recursive: boolean; force: boolean }): void;
   tmpdir(): string;
   join(...parts: string[]): string;
 }
 
-async function nodeModules(): Promise<NodeModules> {
+export async function nodeModules(): Promise<NodeModules> {
   const [cp, fs, os, path] = (await Promise.all(
     [childProcessName, fsName, osName, pathName].map((name) => import(/* @vite-ignore */ name)),
   )) as [Pick<NodeModules, "spawnSync">, NodeModules, NodeModules, NodeModules];
   return {
     spawnSync: cp.spawnSync,
     writeFileSync: fs.writeFileSync,
+    readFileSync: fs.readFileSync,
     mkdtempSync: fs.mkdtempSync,
     rmSync: fs.rmSync,
     tmpdir: os.tmpdir,

@@ -1,14 +1,19 @@
 import type { jsPDF } from "jspdf";
 import QRCode from "qrcode";
 
+/** The quiet zone that ISO/IEC 18004 asks for around a QR code, in modules. */
+export const quietZoneModules = 4;
+
 /**
- * The QR code of a text (a web address) as a PNG data URL: 180 × 180 pixels, level M, no quiet zone,
- * dark "#1c2632" on "#ffffff". Rejects on an empty text or one too long for any QR version.
+ * The QR code of a text (a web address) as a PNG data URL: 180 × 180 pixels, level M, dark "#1c2632"
+ * on "#ffffff", the modules inside a white quiet zone four modules wide. Readers need that zone to
+ * find the code, and the image carries it itself because the brochure covers draw the code on a band
+ * as dark as its modules. Rejects on an empty text or one too long for any QR version.
  */
 export function qrDataUrl(text: string): Promise<string> {
   return QRCode.toDataURL(text, {
     errorCorrectionLevel: "M",
-    margin: 0,
+    margin: quietZoneModules,
     width: 180,
     color: { dark: "#1c2632", light: "#ffffff" },
   });
