@@ -73,9 +73,52 @@ describe("a save with a shared workspace session", () => {
     ]);
   });
 
-  it("stores nothing when the push fails", async () => {
+  it.each<[string, (sent: PropertyRecord) => unknown, Partial<PropertyRecord>]>([
+    [
+      "lacks fields",
+      (sent) => ({ id: sent.id, listingNo: sent.listingNo, title: sent.title }),
+      { price: "", city: "", images: [], status: "Satilik", ownerNote: "" },
+    ],
+    [
+      "holds fields that are not text",
+      (sent) => ({ ...sent, price: 4500000, city: null, images: "yok", status: 1, updatedAt: 5 }),
+      { price: "4500000", city: "", images: [], status: "Satilik" },
+    ],
+  ])(
+    "stores and shows a server copy that %s as a stored record would hold it",
+    async (_case, copyOf, expected) => {
+      vi.spyOn(window, "scrollTo").mockImplementation(() => {});
+      storeSession();
+      stubFetch((request) => {
+        const { record } = JSON.parse(request.body!) as { record: PropertyRecord };
+        return { json: { record: copyOf(record) } };
+      });
+      const page = renderRecordsPage();
+      fillRequired();
+      await userEvent.click(screen.getByRole("button", { name: "Kaydi ekle" }));
+
+      expect(
+        await screen.findByText("Deniz manzarali daire", { selector: "h3" }, slow),
+      ).toBeTruthy();
+      const [shown] = page.state().recordList;
+      expect(shown).toMatchObject({ listingNo: "AB-7", ...expected });
+      expect(shown).not.toHaveProperty("updatedAt");
+      expect(readFallbackRecords()).toEqual([shown]);
+      expect(page.state().notice).toBeNull();
+    },
+  );
+
+  it.each<[string, FakeAnswer]>([
+    ["the push is refused", { status: 403, json: { error: "Yetkiniz yok." } }],
+    ["the server's copy is not an object", { json: { record: "kaydedildi" } }],
+    ["the server's copy is a list", { json: { record: [{ id: "x" }] } }],
+    [
+      "the server's copy is another record",
+      { json: { record: { id: "baska", listingNo: "AB-7", title: "Baska" } } },
+    ],
+  ])("stores nothing when %s", async (_case, answer) => {
     storeSession();
-    stubFetch(() => ({ status: 403, json: { error: "Yetkiniz yok." } }));
+    stubFetch(() => answer);
     vi.spyOn(console, "error").mockImplementation(() => {});
     const page = renderRecordsPage();
     fillRequired();

@@ -146,6 +146,21 @@ describe("fetchRemoteRecords", () => {
     await expect(fetchRemoteRecords(source)).resolves.toHaveLength(count);
   });
 
+  it("reads every record by the stored records' conversion, and refuses one it cannot merge", async () => {
+    stubFetch(() => ({
+      json: { records: [{ id: "r1", listingNo: "K-1", price: 12, images: ["a.jpg", 3] }] },
+    }));
+    const [record] = await fetchRemoteRecords(source);
+    expect(record).toMatchObject({ id: "r1", listingNo: "K-1", price: "12", title: "" });
+    expect(record!.images).toEqual(["a.jpg"]);
+    expect(record!.status).toBe("Satilik");
+
+    for (const entry of [null, "kayit", { id: "r2", listingNo: 7 }]) {
+      stubFetch(() => ({ json: { records: [makeRecord(), entry] } }));
+      await expect(fetchRemoteRecords(source)).rejects.toThrow(TypeError);
+    }
+  });
+
   it("fails with the fixed message when refused without a text", async () => {
     stubFetch(() => ({ status: 403, json: { error: 3 } }));
     await expect(fetchRemoteRecords(source)).rejects.toThrow("Ortak API kayitlari alinamadi.");

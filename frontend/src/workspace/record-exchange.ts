@@ -1,4 +1,5 @@
 import type { PropertyRecord } from "../records/property-record";
+import { normalizeStoredRecord } from "../records/record-conversions";
 import type { CompanySettings } from "../settings/company-settings";
 import { answerFailure, expectOk, isObject, nonEmptyText } from "./api-answer";
 import type { SessionSource } from "./api-request";
@@ -35,7 +36,11 @@ export async function uploadRecordImages(
   return { ...record, images };
 }
 
-/** Sends one record with its photos uploaded; resolves with the record as the server stored it. */
+/**
+ * Sends one record with its photos uploaded; resolves with the record as the server stored it, read
+ * by the conversion stored records go through (a missing or odd field reads as a stored record would
+ * hold it). A copy that is not an object, or not of the record sent, fails like a refusal.
+ */
 export async function pushRecord(
   source: SessionSource,
   record: PropertyRecord,
@@ -46,7 +51,9 @@ export async function pushRecord(
     pushFailedMessage,
   );
   if (!isObject(body.record)) throw answerFailure(body, pushFailedMessage);
-  return body.record as unknown as PropertyRecord;
+  const copy = normalizeStoredRecord(body.record);
+  if (copy.id !== record.id) throw answerFailure(body, pushFailedMessage);
+  return copy;
 }
 
 /** Removes the record of this `id` on the server; the answer must be OK and JSON. */
@@ -57,10 +64,20 @@ export async function deleteRemoteRecord(source: SessionSource, id: string): Pro
   expectOk(answer, removeFailedMessage);
 }
 
-/** Every record the server holds, as it gives them; a `records` value that is not a list is empty. */
+/**
+ * Every record the server holds, in its order, each read by the conversion stored records go through;
+ * a `records` value that is not a list is empty. An entry that is not an object with a text
+ * `listingNo` fails the whole fetch with a TypeError, since it cannot be merged.
+ */
 export async function fetchRemoteRecords(source: SessionSource): Promise<PropertyRecord[]> {
   const body = expectOk(await apiCall(source, "/properties"), fetchFailedMessage);
-  return Array.isArray(body.records) ? (body.records as PropertyRecord[]) : [];
+  if (!Array.isArray(body.records)) return [];
+  return body.records.map((entry: unknown) => {
+    if (!isObject(entry) || typeof entry.listingNo !== "string") {
+      throw new TypeError("record without a text listingNo");
+    }
+    return normalizeStoredRecord(entry);
+  });
 }
 
 /**
