@@ -21,6 +21,6 @@ export const deleteStatement = "DELETE FROM properties WHERE id = $1";
 
 export const deleteAllStatement = "DELETE FROM properties";
 
-export const beginStatement = "BEGIN";
+export const beginStatement = "BEGIN IMMEDIATE";
 export const commitStatement = "COMMIT";
 export const rollbackStatement = "ROLLBACK";

@@ -52,7 +52,6 @@ describe("the record store outside the desktop shell", () => {
   it.each([
     ["that is not JSON", "{oops"],
     ["that is not an array", '{"id":"a"}'],
-    ["holding a null item", '[{"id":"a","title":"x"},null]'],
     ["that is empty", ""],
   ])("reads a stored value %s as empty and replaces it on the next write", async (_why, value) => {
     localStorage.setItem(recordsStorageKey, value);
@@ -64,6 +63,36 @@ describe("the record store outside the desktop shell", () => {
 
     expect(storedList()).toEqual([record]);
   });
+
+  it.each<
+    [string, (store: ReturnType<typeof browserStore>["store"]) => Promise<unknown>, string[]]
+  >([
+    ["an upsert", (store) => store.upsertRecord(makeRecord({ id: "new" })), ["new", "a", "b"]],
+    ["a removal", (store) => store.deleteRecord("a"), ["b"]],
+    [
+      "a replacement",
+      (store) => store.replaceAllRecords((stored) => [makeRecord({ id: "r" }), ...stored]),
+      ["r", "a", "b"],
+    ],
+  ])(
+    "skips items that cannot be converted and keeps them as they are after %s",
+    async (_write, write, ids) => {
+      const a = makeRecord({ id: "a" });
+      const b = makeRecord({ id: "b" });
+      const unreadable = [null, 7, "metin", [1, 2]];
+      localStorage.setItem(
+        recordsStorageKey,
+        JSON.stringify([a, unreadable[0], unreadable[1], b, unreadable[2], unreadable[3]]),
+      );
+      const { store } = browserStore();
+      expect((await store.loadRecords()).map((record) => record.id)).toEqual(["a", "b"]);
+
+      await write(store);
+
+      expect((await store.loadRecords()).map((record) => record.id)).toEqual(ids);
+      expect((storedList() as unknown[]).slice(ids.length)).toEqual(unreadable);
+    },
+  );
 
   it("drops every item with the id on delete, and writes an empty list on delete all", async () => {
     localStorage.setItem(
@@ -80,16 +109,19 @@ describe("the record store outside the desktop shell", () => {
     expect(localStorage.getItem(recordsStorageKey)).toBe("[]");
   });
 
-  it("replaces the whole list in one write", async () => {
+  it("replaces the whole list in one write, merged against the list stored at that moment", async () => {
     const { store } = browserStore();
     await store.upsertRecord(makeRecord({ id: "old" }));
+    // Another tab of the same browser writes after this one loaded its list.
+    await browserStore().store.upsertRecord(makeRecord({ id: "other-tab" }));
     const setItem = vi.spyOn(Storage.prototype, "setItem");
     const replacement = [makeRecord({ id: "a" }), makeRecord({ id: "b" })];
 
-    await store.replaceAllRecords(replacement);
+    const result = await store.replaceAllRecords((stored) => [...replacement, ...stored]);
 
     expect(setItem).toHaveBeenCalledTimes(1);
-    expect(storedList()).toEqual(replacement);
+    expect(result.map((record) => record.id)).toEqual(["a", "b", "other-tab", "old"]);
+    expect(storedList()).toEqual(result);
   });
 
   it.each([
@@ -107,7 +139,8 @@ describe("the record store outside the desktop shell", () => {
     ],
     [
       "replaceAllRecords",
-      (store: ReturnType<typeof browserStore>["store"]) => store.replaceAllRecords([makeRecord()]),
+      (store: ReturnType<typeof browserStore>["store"]) =>
+        store.replaceAllRecords(() => [makeRecord()]),
     ],
   ])(
     "%s passes a refused write to the caller and leaves the stored list as it was",

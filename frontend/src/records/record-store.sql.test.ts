@@ -154,7 +154,7 @@ describe("opening the database", () => {
     await expect(store.upsertRecord(makeRecord())).rejects.toBe(message);
     await expect(store.deleteRecord("x")).rejects.toBe(message);
     await expect(store.deleteAllRecords()).rejects.toBe(message);
-    await expect(store.replaceAllRecords([makeRecord()])).rejects.toBe(message);
+    await expect(store.replaceAllRecords(() => [makeRecord()])).rejects.toBe(message);
     await expect(store.loadRecords()).rejects.toBe(message);
 
     expect(sql.calls).toHaveLength(callsAfterFirst);
@@ -306,14 +306,14 @@ describe("replacing all records", () => {
     const { sql, store } = await storeWith(before);
     const after = [makeRecord({ id: "new-a" }), makeRecord({ id: "new-b" })];
 
-    await store.replaceAllRecords(after);
+    await store.replaceAllRecords(() => after);
 
     expect((await store.loadRecords()).map((record) => record.id).sort()).toEqual([
       "new-a",
       "new-b",
     ]);
     expect(sql.executed().slice(-5)).toEqual([
-      "BEGIN",
+      "BEGIN IMMEDIATE",
       "DELETE FROM properties",
       upsertStatement,
       upsertStatement,
@@ -328,19 +328,70 @@ describe("replacing all records", () => {
       title: undefined,
     } as unknown as PropertyRecord;
 
-    await expect(store.replaceAllRecords([makeRecord({ id: "new-a" }), broken])).rejects.toMatch(
-      /NOT NULL constraint failed/,
-    );
+    await expect(
+      store.replaceAllRecords(() => [makeRecord({ id: "new-a" }), broken]),
+    ).rejects.toMatch(/NOT NULL constraint failed/);
 
     expect(rowsOf(sql.db).map((row) => row.id)).toEqual(["old-a", "old-b"]);
     expect(sql.executed().at(-1)).toBe("ROLLBACK");
+  });
+
+  it("merges against the rows stored when it runs, also one another window saved", async () => {
+    const { sql, store } = await storeWith(before);
+    // Another window on the same database file, writing after this one loaded its list.
+    const otherWindow = createRecordStore();
+    await otherWindow.upsertRecord(makeRecord({ id: "other-window" }));
+    const seen: string[][] = [];
+
+    const result = await store.replaceAllRecords((stored) => {
+      seen.push(stored.map((record) => record.id).sort());
+      return [makeRecord({ id: "remote" }), ...stored];
+    });
+
+    expect(seen).toEqual([["old-a", "old-b", "other-window"]]);
+    expect(result.map((record) => record.id).sort()).toEqual(
+      ["old-a", "old-b", "other-window", "remote"].sort(),
+    );
+    expect(rowsOf(sql.db).map((row) => row.id)).toEqual([
+      "old-a",
+      "old-b",
+      "other-window",
+      "remote",
+    ]);
+    // The write lock comes before the read, so no other writer gets in between.
+    const order = sql.calls.map((call) =>
+      call.command === "plugin:sql|select" ? "SELECT" : String(call.args.query),
+    );
+    expect(order.slice(order.lastIndexOf("BEGIN IMMEDIATE"))).toEqual([
+      "BEGIN IMMEDIATE",
+      "SELECT",
+      "DELETE FROM properties",
+      ...Array<string>(4).fill(upsertStatement),
+      "COMMIT",
+    ]);
+  });
+
+  it("leaves every earlier record when the merge itself fails", async () => {
+    const { sql, store } = await storeWith(before);
+    const fault = new TypeError("record without a text listingNo");
+
+    await expect(
+      store.replaceAllRecords(() => {
+        throw fault;
+      }),
+    ).rejects.toBe(fault);
+
+    expect(rowsOf(sql.db).map((row) => row.id)).toEqual(["old-a", "old-b"]);
+    expect(sql.executed().at(-1)).toBe("ROLLBACK");
+    await store.upsertRecord(makeRecord({ id: "after" }));
+    expect(rowsOf(sql.db)).toHaveLength(3);
   });
 
   it("leaves every earlier record when the commit fails", async () => {
     const { sql, store } = await storeWith(before);
     sql.failWhen((call) => call.args.query === "COMMIT", "database or disk is full");
 
-    await expect(store.replaceAllRecords([makeRecord({ id: "new-a" })])).rejects.toBe(
+    await expect(store.replaceAllRecords(() => [makeRecord({ id: "new-a" })])).rejects.toBe(
       "database or disk is full",
     );
 
@@ -354,7 +405,7 @@ describe("replacing all records", () => {
       title: undefined,
     } as unknown as PropertyRecord;
 
-    const replacement = store.replaceAllRecords([makeRecord({ id: "new-a" }), broken]);
+    const replacement = store.replaceAllRecords(() => [makeRecord({ id: "new-a" }), broken]);
     const save = store.upsertRecord(makeRecord({ id: "saved-meanwhile" }));
 
     await expect(replacement).rejects.toBeTypeOf("string");

@@ -1,6 +1,10 @@
 import { invoke as invokeShell } from "../ipc/invoke";
 import { isDesktopShell as isDesktopShellNow } from "../ipc/is-desktop-shell";
-import { readFallbackRecords, writeFallbackRecords } from "./fallback-records";
+import {
+  changeFallbackRecords,
+  readFallbackRecords,
+  writeFallbackRecords,
+} from "./fallback-records";
 import { execute, openPropertiesDatabase } from "./properties-database";
 import type { Invoke } from "./properties-database";
 import type { PropertyRecord } from "./property-record";
@@ -31,9 +35,16 @@ export interface RecordStore {
   /** Removes the record with this `id`; an unknown one changes nothing. */
   deleteRecord(id: string): Promise<void>;
   deleteAllRecords(): Promise<void>;
-  /** Replaces the whole contents by `records` as one unit: on failure every earlier record stays. */
-  replaceAllRecords(records: readonly PropertyRecord[]): Promise<void>;
+  /**
+   * Replaces the whole contents, as one unit, by what `merge` makes of the records stored at that
+   * moment (read inside the same unit, so nothing stored meanwhile is lost); resolves with the
+   * result. When anything fails, `merge` included, every earlier record stays.
+   */
+  replaceAllRecords(merge: RecordsMerge): Promise<PropertyRecord[]>;
 }
+
+/** Makes the new contents of the store from the records it holds. */
+export type RecordsMerge = (stored: PropertyRecord[]) => PropertyRecord[];
 
 function ignore(): void {}
 
@@ -47,7 +58,7 @@ export function createRecordStore(deps: Partial<RecordStoreDeps> = {}): RecordSt
 
   let opening: Promise<string> | null = null;
   // A running replacement holds the connection's one transaction: other statements wait for it, so a
-  // rollback never takes a write with it that its caller was told had succeeded.
+  // rollback never takes a write with it that its caller was told had succeeded. It never rejects.
   let replacing: Promise<void> | null = null;
 
   function openDatabase(): Promise<string> {
@@ -59,16 +70,34 @@ export function createRecordStore(deps: Partial<RecordStoreDeps> = {}): RecordSt
   async function withDatabase<T>(statements: (db: string) => Promise<T>): Promise<T> {
     const db = await openDatabase();
     // Checked again after every wait; once free, `statements` sends its first statement without yielding.
-    while (replacing) await replacing.catch(ignore);
+    while (replacing) await replacing;
     return statements(db);
   }
 
-  async function replaceInTransaction(db: string, values: unknown[][]): Promise<void> {
+  async function selectRecords(db: string): Promise<PropertyRecord[]> {
+    const rows = await invoke<unknown>("plugin:sql|select", {
+      db,
+      query: selectStatement,
+      values: [],
+    });
+    if (!Array.isArray(rows) || !rows.every(isRow)) {
+      throw "plugin:sql|select: the bridge answered without a list of rows";
+    }
+    return rows.map(rowToRecord);
+  }
+
+  async function replaceInTransaction(db: string, merge: RecordsMerge): Promise<PropertyRecord[]> {
+    // The write lock is taken before the read: another window on the same database waits for the
+    // commit instead of saving a record between the read and the delete.
     await execute(invoke, db, beginStatement);
     try {
+      const merged = merge(await selectRecords(db));
+      // Values are taken at once: the caller may change its records while the statements run.
+      const values = merged.map(recordValues);
       await execute(invoke, db, deleteAllStatement);
       for (const recordValue of values) await execute(invoke, db, upsertStatement, recordValue);
       await execute(invoke, db, commitStatement);
+      return merged;
     } catch (error) {
       // SQLite may already have ended the transaction itself (disk full); the first failure is the news.
       await execute(invoke, db, rollbackStatement).catch(ignore);
@@ -81,25 +110,18 @@ export function createRecordStore(deps: Partial<RecordStoreDeps> = {}): RecordSt
 
     async loadRecords() {
       if (!isDesktopShell()) return readFallbackRecords();
-      const rows = await withDatabase((db) =>
-        invoke<unknown>("plugin:sql|select", { db, query: selectStatement, values: [] }),
-      );
-      if (!Array.isArray(rows) || !rows.every(isRow)) {
-        throw "plugin:sql|select: the bridge answered without a list of rows";
-      }
-      return rows.map(rowToRecord);
+      return withDatabase(selectRecords);
     },
 
     async upsertRecord(record) {
       if (!isDesktopShell()) {
         const item = storedItem(record);
-        const records = readFallbackRecords();
-        const index = records.findIndex((stored) => stored.id === item.id);
-        writeFallbackRecords(
-          index === -1
+        changeFallbackRecords((records) => {
+          const index = records.findIndex((stored) => stored.id === item.id);
+          return index === -1
             ? [item, ...records]
-            : records.map((stored, at) => (at === index ? item : stored)),
-        );
+            : records.map((stored, at) => (at === index ? item : stored));
+        });
         return;
       }
       const values = recordValues(record);
@@ -108,7 +130,7 @@ export function createRecordStore(deps: Partial<RecordStoreDeps> = {}): RecordSt
 
     async deleteRecord(id) {
       if (!isDesktopShell()) {
-        writeFallbackRecords(readFallbackRecords().filter((stored) => stored.id !== id));
+        changeFallbackRecords((records) => records.filter((stored) => stored.id !== id));
         return;
       }
       await withDatabase((db) => execute(invoke, db, deleteStatement, [id]));
@@ -122,20 +144,16 @@ export function createRecordStore(deps: Partial<RecordStoreDeps> = {}): RecordSt
       await withDatabase((db) => execute(invoke, db, deleteAllStatement));
     },
 
-    async replaceAllRecords(records) {
-      if (!isDesktopShell()) {
-        writeFallbackRecords(records);
-        return;
-      }
-      // Values are taken now: the caller's records may change while the statements run.
-      const values = records.map(recordValues);
-      await withDatabase(async (db) => {
-        const run = replaceInTransaction(db, values);
-        replacing = run;
+    async replaceAllRecords(merge) {
+      if (!isDesktopShell()) return changeFallbackRecords(merge);
+      return withDatabase(async (db) => {
+        const run = replaceInTransaction(db, merge);
+        const held = run.then(ignore, ignore);
+        replacing = held;
         try {
-          await run;
+          return await run;
         } finally {
-          if (replacing === run) replacing = null;
+          if (replacing === held) replacing = null;
         }
       });
     },
@@ -161,6 +179,6 @@ export function deleteAllRecords(): Promise<void> {
   return recordStore.deleteAllRecords();
 }
 
-export function replaceAllRecords(records: readonly PropertyRecord[]): Promise<void> {
-  return recordStore.replaceAllRecords(records);
+export function replaceAllRecords(merge: RecordsMerge): Promise<PropertyRecord[]> {
+  return recordStore.replaceAllRecords(merge);
 }

@@ -56,6 +56,13 @@ function notices(): string[] {
   );
 }
 
+/** Presses "Kayitlari getir" and waits for the notice of `remote` records merged into `merged`. */
+async function fetchAllAndWait(remote: number, merged: number) {
+  await userEvent.click(screen.getByRole("button", { name: "Kayitlari getir" }));
+  const notice = `Ortak API'den ${remote} kayit alindi. Masaustu listesi ${merged} kayitla birlestirildi.`;
+  expect(await screen.findByText(notice, {}, slow)).toBeTruthy();
+}
+
 async function typePassword(text: string) {
   fireEvent.change(screen.getByLabelText("API sifre"), { target: { value: text } });
 }
@@ -191,17 +198,45 @@ describe("send all and fetch all", () => {
     stubFetch(() => ({ json: { records: [remote] } }));
     await openSettings([localA, localB], session);
 
-    await userEvent.click(screen.getByRole("button", { name: "Kayitlari getir" }));
-
-    expect(
-      await screen.findByText(
-        "Ortak API'den 1 kayit alindi. Masaustu listesi 2 kayitla birlestirildi.",
-        {},
-        slow,
-      ),
-    ).toBeTruthy();
+    await fetchAllAndWait(1, 2);
     expect(readFallbackRecords().map((record) => record.id)).toEqual(["ra", "lb"]);
     expect(screen.getByText("2 ilan kayitli")).toBeTruthy();
+  });
+
+  it("keeps a local edit made after the server's copy was last changed", async () => {
+    const edited = makeRecord({
+      id: "k1",
+      listingNo: "K-1",
+      title: "Yerel yeni",
+      updatedAt: "2025-05-02T09:00:00.000Z",
+    });
+    const older = { ...edited, title: "Sunucu eski", updatedAt: "2025-05-01T09:00:00.000Z" };
+    const newer = makeRecord({ id: "k2", listingNo: "K-2", title: "Sunucu yeni" });
+    const replaced = { ...newer, title: "Yerel eski", createdAt: "2023-01-01T00:00:00.000Z" };
+    stubFetch(() => ({ json: { records: [older, newer] } }));
+    await openSettings([edited, replaced], session);
+
+    await fetchAllAndWait(2, 2);
+    expect(readFallbackRecords().map((record) => record.title)).toEqual([
+      "Yerel yeni",
+      "Sunucu yeni",
+    ]);
+    await userEvent.click(screen.getByRole("button", { name: "Kayit ve Liste" }));
+    expect(screen.getByText("Yerel yeni")).toBeTruthy();
+    expect(screen.queryByText("Sunucu eski")).toBeNull();
+  });
+
+  it("keeps a record that another window stored after this one loaded its list", async () => {
+    const shown = makeRecord({ id: "l1", listingNo: "L-1" });
+    const remote = makeRecord({ id: "r1", listingNo: "R-1" });
+    stubFetch(() => ({ json: { records: [remote] } }));
+    await openSettings([shown], session);
+    const other = makeRecord({ id: "o1", listingNo: "O-1", title: "Diger pencereden" });
+    localStorage.setItem(recordsStorageKey, JSON.stringify([other, shown]));
+
+    await fetchAllAndWait(1, 3);
+    expect(readFallbackRecords().map((record) => record.id)).toEqual(["r1", "o1", "l1"]);
+    expect(screen.getByText("3 ilan kayitli")).toBeTruthy();
   });
 
   it("keeps the local records when the server sends an empty list", async () => {

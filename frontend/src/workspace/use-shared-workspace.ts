@@ -138,10 +138,10 @@ export function useSharedWorkspace(state: AppState) {
         setApiNotice("Ortak API'den bos liste geldi. Yerel kayitlar guvenlik icin korunuyor.");
         return;
       }
-      // Merged with the list as it is now, so a record saved or removed while the answer was on its
-      // way is neither lost nor brought back by the replacement.
-      const merged = mergeRecordLists(latest.current.recordList, remote);
-      await replaceAllRecords(merged);
+      // Merged with the records the store holds when the replacement runs, read inside it: a record
+      // saved meanwhile, here or by another window on the same database, is neither lost nor brought
+      // back, and the list shows what the store now holds.
+      const merged = await replaceAllRecords((stored) => mergeRecordLists(stored, remote));
       setRecordList(merged);
       setApiNotice(
         `Ortak API'den ${remote.length} kayit alindi. Masaustu listesi ${merged.length} kayitla birlestirildi.`,
