@@ -1,5 +1,6 @@
 import type { CallArgs, CallOptions, ShellCommand } from "./commands";
 import { shellWindow } from "./shell-globals";
+import { wellFormedCall } from "./well-formed-text";
 
 /** Text of a failure as a caller shows it: the shell rejects with plain texts, other code with Errors. */
 export function errorText(error: unknown): string {
@@ -14,7 +15,8 @@ export function errorText(error: unknown): string {
 
 /**
  * Sends one command to the desktop shell. Resolves with the command's JSON result; rejects with the
- * shell's error text itself (a string, never an Error object).
+ * shell's error text itself (a string, never an Error object). A lone surrogate in any text sent
+ * (pasted or imported text may hold one) goes as U+FFFD, since the shell takes only UTF-8.
  */
 export async function invoke<T = unknown>(
   command: ShellCommand,
@@ -24,7 +26,8 @@ export async function invoke<T = unknown>(
   const ipc = shellWindow().__VITROVA_IPC__;
   if (!ipc) throw `${command}: the desktop shell is not available`;
   try {
-    return (await ipc.invoke(command, args, options)) as T;
+    const call = wellFormedCall(args, options);
+    return (await ipc.invoke(command, call.args, call.options)) as T;
   } catch (error) {
     throw errorText(error);
   }

@@ -276,6 +276,26 @@ describe("reading and writing rows", () => {
   });
 });
 
+describe("text that UTF-8 cannot carry", () => {
+  it("stores a lone surrogate as U+FFFD instead of failing the save", async () => {
+    const sql = install();
+    const store = createRecordStore();
+
+    await store.upsertRecord(
+      makeRecord({
+        id: "a",
+        title: "Deniz \uD83D manzarali",
+        description: "\uDE00 ve \uD83D\uDE00",
+      }),
+    );
+
+    expect(rowsOf(sql.db)[0]).toMatchObject({
+      title: "Deniz \uFFFD manzarali",
+      description: "\uFFFD ve \uD83D\uDE00",
+    });
+  });
+});
+
 describe("deleting", () => {
   it("removes one record by id, ignores an unknown id, and removes all", async () => {
     install();

@@ -48,6 +48,14 @@ export interface SqlBridgeOptions {
 
 type ShellGlobals = Partial<Record<"__VITROVA_SHELL__" | "__VITROVA_IPC__", unknown>>;
 
+/**
+ * True when a JSON text holds a lone surrogate, which the shell's JSON reader refuses since UTF-8
+ * cannot carry it. JSON.stringify writes only lone halves as \u escapes, pairs as they are.
+ */
+function holdsLoneSurrogate(json: string): boolean {
+  return /(?<!\\)(?:\\\\)*\\u[dD][89a-fA-F][0-9a-fA-F]{2}/.test(json);
+}
+
 /** The bridge binds `$1`..`$n` positionally; SQLite itself names them "1".."n". */
 function namedParameters(values: unknown[]): Record<string, unknown> {
   return Object.fromEntries(values.map((value, index) => [String(index + 1), value]));
@@ -78,11 +86,12 @@ export function installSqlBridgeDouble(options: SqlBridgeOptions = {}): SqlBridg
   const ipc = {
     async invoke(command: string, args: unknown = {}) {
       // Through JSON both ways, as the real transport does (undefined becomes null in arrays).
-      const call: BridgeCall = {
-        command,
-        args: JSON.parse(JSON.stringify(args)) as Record<string, unknown>,
-      };
+      const text = JSON.stringify(args);
+      const call: BridgeCall = { command, args: JSON.parse(text) as Record<string, unknown> };
       calls.push(call);
+      if (holdsLoneSurrogate(text)) {
+        throw `invalid args for command ${command}: the arguments are not a JSON object`;
+      }
       await Promise.resolve();
       const failure = failures.find((entry) => entry.test(call));
       if (failure) throw failure.message;
