@@ -11,6 +11,11 @@ describe("decodeHtmlEntities", () => {
     ["CR LF and lone CR become LF", "a\r\nb\rc", "a\nb\nc"],
     ["a leading line feed is kept", "\nilk", "\nilk"],
     ["a textarea end tag does not cut the text", "a</textarea>&amp;b", "a</textarea>&b"],
+    [
+      "end tags in any case, a reference cut short before one",
+      "&amp</TEXTAREA &#38</textarea/&lt;</textarea",
+      "&</TEXTAREA &</textarea/<</textarea",
+    ],
     ["plain text is unchanged", "Satılık daire", "Satılık daire"],
   ])("%s", (_why, text, expected) => {
     expect(decodeHtmlEntities(text)).toBe(expected);
@@ -28,6 +33,30 @@ describe("htmlToText", () => {
     ["runs of blanks and empty lines shrink", "a \t\u00A0 b</p>\n\n   <p>c", "a b\nc"],
     ["references are decoded after the tags went", "&lt;b&gt; &amp;nbsp;", "<b> &nbsp;"],
     ["a no-break space reference stays in the text", "1&nbsp;250 TL", "1\u00A0250 TL"],
+    ["line feeds written as references stay", "a &#10;&#10; b", "a \n\n b"],
+  ])("%s", (_why, html, expected) => {
+    expect(htmlToText(html)).toBe(expected);
+  });
+});
+
+describe("htmlToText on broken markup", () => {
+  it.each([
+    ['"<div" without a ">" after it stays text', "<p>a</p><div<div<div", "a\n<div<div<div"],
+    ['"<>" is no tag', "a<>b<>", "a<>b<>"],
+    ['a tag runs from its "<" to the first ">"', "a<b<c>d", "a d"],
+    ["an unclosed tag at the end stays", "<b>1</b><b>2<i", "1 2<i"],
+    ["a script without its end is only a tag", "<script>x</p><script>y", "x\ny"],
+    [
+      "each script ends at the first end tag after it",
+      "a</script><script>b</script>c<script>d",
+      "a c d",
+    ],
+    [
+      "any case; a style ends only at its own end tag",
+      "<SCRIPT>x</Script>y<style>p{}</STYLE>z",
+      "y z",
+    ],
+    ["a style end inside a script is script", "<script>a</style><style>b</script>c", "c"],
   ])("%s", (_why, html, expected) => {
     expect(htmlToText(html)).toBe(expected);
   });

@@ -29,6 +29,23 @@ describe("findLabeledValue", () => {
     ["dotless ı does not match I", "ODA SAYISI: 3+1", ["Oda Sayısı"], ""],
     ["special characters are literal", "Fiyat (TL): 5", ["Fiyat (TL)"], "5"],
     ["no label found", "Baslik", ["İlan No"], ""],
+    [
+      "a label followed only by line feeds is not found",
+      "Kat: 2\nİlan No\n\n\n",
+      ["İlan No", "Kat"],
+      "2",
+    ],
+    [
+      "a blank before the line feeds makes it found, empty",
+      "Kat: 2\nİlan No \n\n",
+      ["İlan No", "Kat"],
+      "",
+    ],
+    ["a colon before the line feeds is the value", "Kat: 2\nİlan No:\n\n", ["İlan No", "Kat"], ":"],
+    ["a colon and a blank give empty", "Kat: 2\nİlan No \t:\u2003\n", ["İlan No", "Kat"], ""],
+    ["empty lines are passed over", "İlan No\n\n5", ["İlan No"], "5"],
+    ["the next line may hold the label again", "İlan No\n\nİlan No: 7", ["İlan No"], "İlan No: 7"],
+    ["only one colon is passed over", "İlan No :  : 4", ["İlan No"], ": 4"],
   ])("%s", (_why, text, labels, expected) => {
     expect(findLabeledValue(text, labels)).toBe(expected);
   });
@@ -75,6 +92,19 @@ describe("findPrice", () => {
     ["lira sign at the end has no word boundary", "Fiyat 950000 ₺", ""],
     ["a number inside a word does not start an amount", "A123456 TL", ""],
     ["no amount", "Fiyat sorunuz", ""],
+    [
+      "a table of figures runs into the amount after it",
+      "1 2.500 145\n2 3.500 145\n12 TL",
+      "1 2.500 145 2 3.500 145 12 TL",
+    ],
+    ["a table of figures without TL", "1 2.500 145\n2 3.500 145\n", ""],
+    [
+      "the search goes on after a short amount",
+      "Aidat 1.250 TL\n1\n2 3 125.000 TL",
+      "1 2 3 125.000 TL",
+    ],
+    ["TL inside a word is no currency", "12 TLx 345.678 TL", "345.678 TL"],
+    ["a no-break space and a decimal comma", "1.000.000,50\u00A0TL.", "1.000.000,50 TL"],
   ])("%s", (_why, text, expected) => {
     expect(findPrice(text)).toBe(expected);
   });

@@ -1,14 +1,65 @@
 import { collapse, digitCount, escapePattern } from "./import-text";
 
+/** The index after the last character of the text that is no line feed (0 when there is none). */
+function endOfNonLineFeeds(text: string): number {
+  let end = text.length;
+  while (end > 0 && text.charCodeAt(end - 1) === 10) end -= 1;
+  return end;
+}
+
+/**
+ * Where the label pattern's tail `\s*:?\s*([^\n]+)` is matched from a label's end: the group trimmed,
+ * or null when the tail does not match there. Read greedily it fails only where nothing but blanks
+ * (and at most one colon) is left; there what the pattern's backtracking ends with is worked out
+ * instead of searched for, which took quadratic time on a long run of line feeds.
+ */
+class LabelTail {
+  private readonly blanks = /\s*/y;
+  private readonly blankEnd: number;
+  private readonly lineFeedEnd: number;
+
+  constructor(private readonly text: string) {
+    this.blankEnd = text.trimEnd().length;
+    this.lineFeedEnd = endOfNonLineFeeds(text);
+  }
+
+  valueAt(from: number): string | null {
+    // Only blanks left: the group is the last of them that is no line feed, which trims to empty.
+    if (from >= this.blankEnd) return from < this.lineFeedEnd ? "" : null;
+    const at = this.skipBlanks(from);
+    if (this.text[at] !== ":") return this.restOfLine(at);
+    const value = this.skipBlanks(at + 1);
+    if (value < this.text.length) return this.restOfLine(value);
+    // Only blanks after the colon: one that is no line feed is the group, else the colon itself is.
+    return at + 1 < this.lineFeedEnd ? "" : ":";
+  }
+
+  private skipBlanks(from: number): number {
+    this.blanks.lastIndex = from;
+    this.blanks.exec(this.text);
+    return this.blanks.lastIndex;
+  }
+
+  private restOfLine(from: number): string {
+    const end = this.text.indexOf("\n", from);
+    return this.text.slice(from, end < 0 ? this.text.length : end).trim();
+  }
+}
+
 /**
  * The rest of the line after the first of the labels (in list order) found in the text, after optional
  * blanks and colon, trimmed; a label ending its line takes the next line. Case-insensitive; empty when
- * no label is found.
+ * no label is found. The same as searching `label\s*:?\s*([^\n]+)` with flag i, in linear time.
  */
 export function findLabeledValue(text: string, labels: readonly string[]): string {
+  const tail = new LabelTail(text);
   for (const label of labels) {
-    const match = new RegExp(`${escapePattern(label)}\\s*:?\\s*([^\\n]+)`, "i").exec(text);
-    if (match) return (match[1] ?? "").trim();
+    const search = new RegExp(escapePattern(label), "gi");
+    for (let found = search.exec(text); found; found = search.exec(text)) {
+      const value = tail.valueAt(found.index + found[0].length);
+      if (value !== null) return value;
+      search.lastIndex = found.index + 1;
+    }
   }
   return "";
 }
@@ -43,11 +94,30 @@ export function firstMatch(text: string, patterns: readonly RegExp[]): string {
   return "";
 }
 
-/** The first amount in TL (or ₺) of the page text holding at least 5 digits, collapsed; else empty. */
+/**
+ * The first amount in TL (or ₺) of the page text holding at least 5 digits, collapsed; else empty. The
+ * same as the matches of `/\b\d[\d.\s,]*\s*(?:TL|\u20BA)\b/gi` in turn, in linear time: an amount's
+ * digits, dots, commas and blanks can only be followed by the currency where their run ends, so a run
+ * whose end holds no currency is passed over whole instead of tried again from each digit in it.
+ */
 export function findPrice(pageText: string): string {
-  for (const match of pageText.matchAll(/\b\d[\d.\s,]*\s*(?:TL|\u20BA)\b/gi)) {
-    const amount = collapse(match[0]);
+  const wordStartDigit = /\b\d/g;
+  const amountRun = /[\d.\s,]*/y;
+  const currency = /(?:TL|\u20BA)\b/iy;
+  let from = 0;
+  for (;;) {
+    wordStartDigit.lastIndex = from;
+    const start = wordStartDigit.exec(pageText);
+    if (!start) return "";
+    amountRun.lastIndex = start.index + 1;
+    amountRun.exec(pageText);
+    currency.lastIndex = amountRun.lastIndex;
+    if (!currency.test(pageText)) {
+      from = amountRun.lastIndex;
+      continue;
+    }
+    const amount = collapse(pageText.slice(start.index, currency.lastIndex));
     if (digitCount(amount) >= 5) return amount;
+    from = currency.lastIndex;
   }
-  return "";
 }

@@ -11,6 +11,7 @@ import { findDescription } from "./listing-description";
 import { isListingImageUrl, resolveUrl } from "./listing-urls";
 import { isValidListing } from "./listing-validity";
 import { readSitemapImageLocs, readSitemapLocs } from "./sitemap-reading";
+import { titleAreaPattern, titleFloorPattern, titleRoomsPattern } from "./title-patterns";
 import { parseXmlDocument, trimmedText } from "./xml-document";
 
 export const noJsonListingMessage = "JSON icinde ilan kaydi bulunamadi.";
@@ -122,14 +123,11 @@ async function fromHtml(
     city: place.city || label("Şehir", "Sehir"),
     district: place.district || label("İlçe", "Ilce"),
     squareMeters:
-      firstMatch(title, [/(\d+)\s*m[²2]/i]) ||
+      firstMatch(title, [titleAreaPattern]) ||
       label("Brüt Alan", "Brut Alan", "Net Alan", "Metrekare").replace(/[^\d,.]/g, ""),
-    rooms: firstMatch(title, [/(\d+\s*\+\s*\d+)/]) || label("Oda Sayısı", "Oda Sayisi", "Oda"),
+    rooms: firstMatch(title, [titleRoomsPattern]) || label("Oda Sayısı", "Oda Sayisi", "Oda"),
     bathrooms: label("Banyo Sayısı", "Banyo Sayisi", "Banyo"),
-    floor:
-      firstMatch(title, [
-        /(\d+\.?\s*kat|zemin kat|giriş kat|giris kat|yüksek giriş|yuksek giris)/i,
-      ]) || label("Bulunduğu Kat", "Bulundugu Kat", "Kat"),
+    floor: firstMatch(title, [titleFloorPattern]) || label("Bulunduğu Kat", "Bulundugu Kat", "Kat"),
     siteName: label("Site Adı", "Site Adi"),
     deedStatus: label("Tapu Durumu"),
     description:
