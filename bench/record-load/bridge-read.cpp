@@ -12,9 +12,12 @@ namespace vitrova::bench {
 
 namespace {
 
+constexpr std::string_view k_call_key = "bench";
+
 ipc::Router make_router(bridges::sql::SqlBridge& sql) {
     return ipc::Router(ipc::RouterParts{
         .trusted_window = std::string(app::k_main_window.label),
+        .call_key = ipc::CallKey(std::string(k_call_key)),
         .permission_check = app::permission_check(
             std::make_shared<const permissions::RuntimeAuthority>(permissions::build_runtime_authority())),
         .bridges = {{"sql", app::sql_routes(sql)}},
@@ -59,6 +62,7 @@ core::Result<std::string> BridgeReader::call(std::string command, const nlohmann
     call.origin.window_label = std::string(app::k_main_window.label);
     call.origin.webview_label = call.origin.window_label;
     call.origin.local_origin = true;
+    call.origin.key = k_call_key;
     call.body.assign(first, first + text.size());
     call.headers.emplace("content-type", "application/json");
     call.reply = ipc::Reply([answered](ipc::Answer answer) { answered->set_value(http_body(answer)); });

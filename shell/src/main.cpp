@@ -16,6 +16,7 @@
 #include "app/context.h"
 #include "app/folders.h"
 #include "app/main-window.h"
+#include "app/message-route.h"
 #include "app/permission-check.h"
 #include "app/scheme-handler.h"
 #include "assets/embedded-front-end.h"
@@ -23,6 +24,7 @@
 #include "bridges/fs/writable-scope.h"
 #include "bridges/sql/sql-bridge.h"
 #include "bridges/window/window-bridge.h"
+#include "ipc/call-key.h"
 #include "ipc/command-table.h"
 #include "ipc/invoke-handler.h"
 #include "ipc/router.h"
@@ -88,8 +90,15 @@ int run() {
     g_set_prgname("vitrova");
     g_set_application_name(std::string(context->identity.product_name).c_str());
 
+    // Made fresh at every start: only the top page's call layer gets it, and every call must carry it.
+    vitrova::core::Result<ipc::CallKey> call_key = ipc::CallKey::generate();
+    if (!call_key) {
+        fail_startup(call_key.error().message);
+    }
+
     const ipc::Router router(ipc::RouterParts{
         .trusted_window = std::string(context->main_window.label),
+        .call_key = call_key.value(),
         .permission_check = app::permission_check(context->permissions),
         .bridges =
             {
@@ -104,9 +113,12 @@ int run() {
     });
 
     app::SchemeHandler scheme_handler(context->files, router);
+    app::MessageRoute message_route(router, call_key.value());
     auto main_window = app::MainWindow::create(app::MainWindow::Options{
         .context = *context,
         .scheme_handler = scheme_handler,
+        .message_route = message_route,
+        .call_key = call_key.value().text(),
         .automation = started_by_web_driver(),
     });
     if (!main_window) {

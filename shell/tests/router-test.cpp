@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "call-fixtures.h"
 
 #ifdef VITROVA_WITH_PERMISSIONS
@@ -35,6 +37,7 @@ protected:
         : m_invoke(app_commands(), [](const std::function<void()>& task) { task(); }),
           m_router(RouterParts{
               .trusted_window = "main",
+              .call_key = CallKey(std::string(testing_support::k_test_call_key)),
               .permission_check = [this](std::string_view command, const CallOrigin&) -> core::Result<void> {
                   m_reached.permission_checks.emplace_back(command);
                   if (command == "plugin:dialog|message") {
@@ -91,11 +94,12 @@ TEST_F(RouterTest, AnAllowedCommandOfNoBridgeIsNotFound) {
 }
 
 TEST_F(RouterTest, OnlyWindowMainOnTheOwnOriginGetsAnyCommand) {
+    const std::string key(testing_support::k_test_call_key);
     const std::vector<CallOrigin> strangers{
-        {.window_label = "main", .webview_label = "main", .local_origin = false},
-        {.window_label = "other", .webview_label = "other", .local_origin = true},
-        {.window_label = "", .webview_label = "", .local_origin = true},
-        {.window_label = "Main", .webview_label = "main", .local_origin = true},
+        {.window_label = "main", .webview_label = "main", .local_origin = false, .key = key},
+        {.window_label = "other", .webview_label = "other", .local_origin = true, .key = key},
+        {.window_label = "", .webview_label = "", .local_origin = true, .key = key},
+        {.window_label = "Main", .webview_label = "main", .local_origin = true, .key = key},
     };
     for (const CallOrigin& origin : strangers) {
         for (const std::string_view name : {"plugin:window|set_fullscreen", "fetch_listing_html"}) {
@@ -110,6 +114,52 @@ TEST_F(RouterTest, OnlyWindowMainOnTheOwnOriginGetsAnyCommand) {
     }
     EXPECT_TRUE(m_reached.permission_checks.empty());
     EXPECT_TRUE(m_reached.bridge_calls.empty());
+}
+
+TEST_F(RouterTest, ACallWithoutThisStartsKeyIsRefusedBeforeAnythingRuns) {
+    const std::string key(testing_support::k_test_call_key);
+    std::string last_changed = key;
+    last_changed.back() = last_changed.back() == '0' ? '1' : '0';
+    std::string upper = key;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::vector<std::string> wrong_keys{"",        last_changed, key.substr(0, key.size() - 1),
+                                              key + "0", upper,        " " + key};
+    for (const std::string& wrong : wrong_keys) {
+        CallOrigin origin = main_window();
+        origin.key = wrong;
+        for (const std::string_view name :
+             {"plugin:window|set_fullscreen", "plugin:sql|execute", "fetch_listing_html"}) {
+            AnswerLog log;
+            m_router.route(
+                make_call(std::string(name), R"({"url":"x","label":"main","value":true})", log, origin));
+            EXPECT_EQ(log.only().error().code, core::ErrorCode::not_allowed)
+                << name << " with key '" << wrong << "'";
+            EXPECT_EQ(log.error_text(), std::string(name) +
+                                            " not allowed: the call does not come from window main "
+                                            "on the application's own origin");
+        }
+    }
+    EXPECT_TRUE(m_reached.permission_checks.empty());
+    EXPECT_TRUE(m_reached.bridge_calls.empty());
+}
+
+TEST(CallKey, AdmitsOnlyItselfAndAnEmptyKeyAdmitsNothing) {
+    const CallKey key("abc123");
+    EXPECT_TRUE(key.admits("abc123"));
+    for (const std::string_view wrong : {"", "abc12", "abc1234", "abc124", "ABC123"}) {
+        EXPECT_FALSE(key.admits(wrong)) << wrong;
+    }
+    EXPECT_FALSE(CallKey("").admits(""));
+}
+
+TEST(CallKey, IsFreshAtEveryStartAndHexadecimal) {
+    auto first = CallKey::generate();
+    auto second = CallKey::generate();
+    ASSERT_TRUE(first.ok());
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(first.value().text().size(), 64U);
+    EXPECT_EQ(first.value().text().find_first_not_of("0123456789abcdef"), std::string_view::npos);
+    EXPECT_NE(first.value().text(), second.value().text());
 }
 
 TEST_F(RouterTest, ApplicationCommandsSkipThePermissionCheck) {
@@ -159,6 +209,7 @@ protected:
         : m_invoke(app_commands(), [](const std::function<void()>& task) { task(); }),
           m_router(RouterParts{
               .trusted_window = "main",
+              .call_key = CallKey(std::string(testing_support::k_test_call_key)),
               .permission_check = app::permission_check(std::make_shared<const permissions::RuntimeAuthority>(
                   permissions::build_runtime_authority())),
               .bridges = bridges(),

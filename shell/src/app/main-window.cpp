@@ -76,7 +76,7 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
     options.scheme_handler.register_on(self->m_web_context.get());
 
     const gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
-    add_page_script(content.get(), call_layer_script());
+    add_page_script(content.get(), call_layer_script(options.call_key));
     add_page_script(content.get(), dialog_start_script());
 #ifdef VITROVA_STARTUP_PROBE
     self->m_signals.push_back(add_startup_probe(content.get()));
@@ -90,6 +90,7 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
     }
     configure_settings(self->m_web_view.get(), options.context.web_view);
     options.scheme_handler.set_main_view(self->m_web_view.get());
+    options.message_route.attach(self->m_web_view.get());
 
     self->m_window = gtk::TopLevelPtr(GTK_WIDGET(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
     if (!self->m_window) {

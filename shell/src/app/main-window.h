@@ -8,9 +8,11 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/context.h"
+#include "app/message-route.h"
 #include "app/scheme-handler.h"
 #include "core/result.h"
 #include "gtk/object-ptr.h"
@@ -24,7 +26,9 @@ public:
     struct Options {
         const ApplicationContext& context;
         SchemeHandler& scheme_handler;
-        bool automation;  // started by WebKitWebDriver: the driver's sessions get this window
+        MessageRoute& message_route;
+        std::string_view call_key;  // handed to the top page's call layer only
+        bool automation;            // started by WebKitWebDriver: the driver's sessions get this window
     };
 
     // Creates the window, its web context and web view, and starts loading the start page.

@@ -1,42 +1,81 @@
 #include "app/page-scripts.h"
 
+#include <string>
+
 namespace vitrova::app {
 
 namespace {
 
-// Every call is a POST to /__ipc/<name>. Bytes travel as the raw body with
-// the caller's headers; anything else as a JSON body. A Blob is read into an
-// ArrayBuffer first: a Blob as a fetch body crashes WebKitGTK 2.50 inside
-// webkit_uri_scheme_request_get_http_body. Failures reject with the answer's
-// text itself, never an Error object.
-constexpr std::string_view k_call_layer = R"js((() => {
+// Calls go as texts to the "vitrova" message handler (app/message-route.h describes them), each
+// with the call key, which stays in this closure: frames reach the handler too, but never the key.
+// An array answer may come in pieces, parsed one by one as they arrive, so that no single step holds
+// the page for long. Bytes (the two file writes) go as the raw body of a POST to /__ipc/<name>,
+// with the caller's headers and the key in x-vitrova-key; a Blob is read into an ArrayBuffer
+// first, since a Blob as a fetch body crashes WebKitGTK 2.50 inside
+// webkit_uri_scheme_request_get_http_body. Failures reject with the answer's text itself, never an
+// Error object.
+constexpr std::string_view k_call_layer_head = R"js((() => {
   'use strict';
-  const endpoint = 'vitrova://localhost/__ipc/';
-  const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+  const key = ')js";
 
-  async function invoke(command, args = {}, options = {}) {
+constexpr std::string_view k_call_layer_tail = R"js(';
+  const endpoint = 'vitrova://localhost/__ipc/';
+  const handler = window.webkit.messageHandlers.vitrova;
+  const post = handler.postMessage.bind(handler);
+  const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+  const textOf = (error) => String(error && error.message ? error.message : error);
+
+  async function send(message) {
+    let piece;
+    try {
+      piece = await post(message);
+    } catch (error) {
+      throw textOf(error);
+    }
+    if (typeof piece !== 'string' || piece.length === 0) throw 'the shell gave no answer';
+    return piece;
+  }
+
+  async function call(command, args) {
+    let piece = await send('c\n' + key + '\n' + encodeURIComponent(command) + '\n' +
+      JSON.stringify(args === undefined ? {} : args));
+    const items = [];
+    for (;;) {
+      const marker = piece[0];
+      if (marker === '!') throw piece.slice(1);
+      if (marker === '=') return JSON.parse(piece.slice(1));
+      if (marker === '.') {
+        for (const item of JSON.parse(piece.slice(1))) items.push(item);
+        return items;
+      }
+      if (marker !== '+') throw 'the shell gave an answer of no known form';
+      const end = piece.indexOf('\n');
+      for (const item of JSON.parse(piece.slice(end + 1))) items.push(item);
+      piece = await send('n\n' + key + '\n' + piece.slice(1, end));
+    }
+  }
+
+  async function upload(command, bytes, options) {
     const headers = new Headers((options && options.headers) || {});
-    let body;
-    if (typeof Blob !== 'undefined' && args instanceof Blob) {
-      body = await args.arrayBuffer();
-    } else if (isBytes(args)) {
-      body = args;
-    } else {
-      body = JSON.stringify(args === undefined ? {} : args);
-      headers.set('Content-Type', 'application/json');
-    }
-    if (isBytes(body) && !headers.has('Content-Type')) {
-      headers.set('Content-Type', 'application/octet-stream');
-    }
+    if (!headers.has('Content-Type')) headers.set('Content-Type', 'application/octet-stream');
+    headers.set('x-vitrova-key', key);
     let response;
     try {
-      response = await fetch(endpoint + encodeURIComponent(command), { method: 'POST', headers, body });
+      response = await fetch(endpoint + encodeURIComponent(command), { method: 'POST', headers, body: bytes });
     } catch (error) {
-      throw String(error && error.message ? error.message : error);
+      throw textOf(error);
     }
     const text = await response.text();
     if (response.status !== 200) throw text;
     return JSON.parse(text);
+  }
+
+  async function invoke(command, args = {}, options = {}) {
+    if (typeof Blob !== 'undefined' && args instanceof Blob) {
+      return upload(command, await args.arrayBuffer(), options);
+    }
+    if (isBytes(args)) return upload(command, args, options);
+    return call(command, args);
   }
 
   Object.defineProperty(window, '__VITROVA_SHELL__', {
@@ -63,8 +102,11 @@ constexpr std::string_view k_dialog_start = R"js((() => {
 
 }  // namespace
 
-std::string_view call_layer_script() noexcept {
-    return k_call_layer;
+std::string call_layer_script(std::string_view call_key) {
+    std::string script;
+    script.reserve(k_call_layer_head.size() + call_key.size() + k_call_layer_tail.size());
+    script.append(k_call_layer_head).append(call_key).append(k_call_layer_tail);
+    return script;
 }
 std::string_view dialog_start_script() noexcept {
     return k_dialog_start;

@@ -59,6 +59,7 @@ struct HttpAnswer {
 };
 
 constexpr const char* k_text_type = "text/plain; charset=utf-8";
+constexpr const char* k_call_key_header = "x-vitrova-key";
 
 // Runs on the thread that answered, so that a large result is not serialised on the main thread.
 HttpAnswer to_http(const ipc::Answer& answer) {
@@ -162,6 +163,9 @@ ipc::CallOrigin SchemeHandler::origin_of(WebKitURISchemeRequest* request) const 
     origin.local_origin = uri != nullptr && is_own_origin_uri(uri) && page != nullptr &&
                           is_own_origin_uri(page) &&
                           (origin_header == nullptr || std::string_view(origin_header) == k_origin);
+    // The engine sends no Origin header from frames either: the call key is what tells them apart.
+    const char* key = headers != nullptr ? soup_message_headers_get_one(headers, k_call_key_header) : nullptr;
+    origin.key = key != nullptr ? key : "";
     return origin;
 }
 

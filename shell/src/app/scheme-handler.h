@@ -2,8 +2,9 @@
 
 // The handler of the application's own scheme: GET requests are answered
 // from the embedded files, POSTs to /__ipc/<name> become command calls for
-// the router. Runs on the main thread; answers may be produced on any thread
-// and are carried back to it.
+// the router, each carrying the call key of its x-vitrova-key header. Runs
+// on the main thread; answers may be produced on any thread and are carried
+// back to it.
 
 #include <webkit2/webkit2.h>
 

@@ -29,7 +29,10 @@ void Router::route(Call call) const noexcept {
 }
 
 void Router::route_checked(Call& call) const {
-    if (!call.origin.local_origin || call.origin.window_label != m_parts.trusted_window) {
+    // The key is checked first and whole: a frame or another page never has it, whereas the
+    // engine's headers (Origin above all) may be missing on a call from one.
+    if (!m_parts.call_key.admits(call.origin.key) || !call.origin.local_origin ||
+        call.origin.window_label != m_parts.trusted_window) {
         call.reply.send(core::make_error(core::ErrorCode::not_allowed,
                                          call.command + " not allowed: the call does not come from window " +
                                              m_parts.trusted_window + " on the application's own origin"));

@@ -1,7 +1,8 @@
 #pragma once
 
 // Routes every call: first who sent it (only window "main" on the
-// application's own origin gets any command), then for bridge commands the
+// application's own origin, presenting this start's call key, gets any
+// command), then for bridge commands the
 // permission check and the bridge by name, otherwise the dispatcher.
 // No GTK here: the scheme handler builds the Call and this answers it.
 
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "core/result.h"
+#include "ipc/call-key.h"
 #include "ipc/call.h"
 #include "ipc/invoke-handler.h"
 
@@ -23,6 +25,7 @@ using BridgeHandler = std::function<void(std::string_view command, Call call)>;
 
 struct RouterParts {
     std::string trusted_window;  // the label of the one window that may call
+    CallKey call_key;            // what every call must present
     PermissionCheck permission_check;
     std::map<std::string, BridgeHandler, std::less<>> bridges;
     const InvokeHandler* invoke_handler{nullptr};

@@ -1,0 +1,113 @@
+#include "ipc/message-framing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vitrova::ipc {
+namespace {
+
+TEST(RouteMessage, ReadsCallsAndNextPieceRequests) {
+    const auto call = parse_route_message("c\nk3y\nplugin%3Asql%7Cselect\n{\"db\":\"a\nb\"}");
+    ASSERT_TRUE(call.has_value());
+    const auto& parsed = std::get<CallMessage>(*call);
+    EXPECT_EQ(parsed.key, "k3y");
+    EXPECT_EQ(parsed.command, "plugin:sql|select");
+    EXPECT_EQ(parsed.arguments, "{\"db\":\"a\nb\"}") << "the arguments may hold line feeds";
+
+    const auto empty_arguments = parse_route_message("c\nk\nverify_reset_code\n");
+    ASSERT_TRUE(empty_arguments.has_value());
+    EXPECT_EQ(std::get<CallMessage>(*empty_arguments).arguments, "");
+
+    const auto next = parse_route_message("n\nk3y\n17");
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(std::get<NextPieceMessage>(*next).key, "k3y");
+    EXPECT_EQ(std::get<NextPieceMessage>(*next).answer_id, "17");
+}
+
+TEST(RouteMessage, RefusesTextsOfNeitherForm) {
+    for (const std::string_view text :
+         {"", "c", "c\n", "c\nkey", "c\nkey\ncommand-without-arguments", "n\nkey", "n\nkey\n", "n\nkey\n1\n2",
+          "x\nkey\ncommand\n{}", "C\nkey\ncommand\n{}", "\nkey\ncommand\n{}"}) {
+        EXPECT_FALSE(parse_route_message(text).has_value()) << text;
+    }
+}
+
+std::vector<std::string> cut(const nlohmann::json& value, std::size_t piece_bytes) {
+    return cut_answer(Answer(value), piece_bytes, "9");
+}
+
+// What the page makes of the pieces: the parsed elements of every array piece, in order.
+nlohmann::json reassemble(const std::vector<std::string>& pieces) {
+    nlohmann::json items = nlohmann::json::array();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::string& piece = pieces[i];
+        const bool last = i + 1 == pieces.size();
+        EXPECT_EQ(piece.front(), last ? '.' : '+') << i;
+        const std::string body = last ? piece.substr(1) : piece.substr(piece.find('\n') + 1);
+        if (!last) {
+            EXPECT_EQ(piece.substr(0, 3), "+9\n");
+        }
+        for (const nlohmann::json& item : nlohmann::json::parse(body)) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+TEST(CutAnswer, SmallAnswersAndOtherValuesTravelWhole) {
+    const nlohmann::json big_text = std::string(100, 'x');
+    const std::vector<std::pair<nlohmann::json, std::string>> cases{
+        {nullptr, "=null"},
+        {true, "=true"},
+        {nlohmann::json::array(), "=[]"},
+        {nlohmann::json::array({1, "iki", 3}), R"(=[1,"iki",3])"},
+        {big_text, "=\"" + std::string(100, 'x') + "\""},
+        {nlohmann::json::array({big_text}), "=[\"" + std::string(100, 'x') + "\"]"},
+        {nlohmann::json{{"rows", nlohmann::json::array({1, 2})}}, R"(={"rows":[1,2]})"},
+        {"ğüşİöç \u20ac \U0001F600", "=\"ğüşİöç \u20ac \U0001F600\""},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(cut(value, 10), std::vector<std::string>{expected}) << value.dump();
+    }
+}
+
+TEST(CutAnswer, LargeArraysAreCutBetweenElementsAndComeBackWhole) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 0; i < 50; ++i) {
+        rows.push_back({{"id", i}, {"photo", std::string(static_cast<std::size_t>(i * 7), 'p')}});
+    }
+    for (const std::size_t piece_bytes : {1U, 64U, 500U, 4000U}) {
+        const std::vector<std::string> pieces = cut(rows, piece_bytes);
+        ASSERT_GT(pieces.size(), 1U) << piece_bytes;
+        EXPECT_EQ(reassemble(pieces), rows) << piece_bytes;
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+            // Every piece but the last holds at least the piece size, and only one element past it.
+            const std::string body = pieces[i].substr(pieces[i].find('\n') + 1);
+            EXPECT_GE(body.size(), piece_bytes + 2) << i;
+            const nlohmann::json elements = nlohmann::json::parse(body);
+            const std::size_t without_last = body.size() - elements.back().dump().size();
+            EXPECT_LT(without_last, piece_bytes + 3) << "piece " << i << " of " << piece_bytes;
+        }
+    }
+    EXPECT_EQ(cut(rows, 1).size(), rows.size()) << "with a tiny piece size every element goes alone";
+}
+
+TEST(CutAnswer, ErrorsAndTextsThatAreNotUtf8BecomeErrorPieces) {
+    EXPECT_EQ(
+        cut_answer(Answer(core::make_error(core::ErrorCode::not_found, "command x not found")), 10, "1"),
+        std::vector<std::string>{"!command x not found"});
+    const std::vector<nlohmann::json> broken{
+        nlohmann::json("\xff"),
+        nlohmann::json::array({"ok", std::string(20, 'a'), "\xc3"}),
+    };
+    for (const nlohmann::json& value : broken) {
+        const std::vector<std::string> pieces = cut(value, 4);
+        ASSERT_EQ(pieces.size(), 1U);
+        EXPECT_EQ(pieces.front().front(), '!');
+    }
+}
+
+}  // namespace
+}  // namespace vitrova::ipc

@@ -1,0 +1,283 @@
+// The page's call layer over the shell's message route: results, error texts, large answers that
+// come in pieces, every character of the Basic Multilingual Plane, answers out of order; and calls
+// made by frames inside the page, which reach nothing, on either route.
+import assert from "node:assert/strict";
+import { createServer } from "node:http";
+
+import { test } from "./lib/registry.mjs";
+
+const fullscreenAtom = "_NET_WM_STATE_FULLSCREEN";
+const listingPage = "http://doruvan-emlak.example/ilan";
+
+/**
+ * A listing site that the shell's fetches reach as their HTTP proxy (the application is started
+ * with http_proxy naming it), so that it sees every request that got through. `hold` keeps the
+ * answer to /ilan/slow until a request for /ilan/release arrives.
+ */
+async function startListingSite() {
+  const requests = [];
+  let release = null;
+  const released = new Promise((resolve) => (release = resolve));
+  const server = createServer((request, response) => {
+    const path = new URL(request.url).pathname;
+    requests.push(path);
+    const answer = () => {
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      response.end(`<p>${path}</p>`);
+    };
+    if (path === "/ilan/release") release();
+    if (path === "/ilan/slow") released.then(answer);
+    else answer();
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    requests,
+    proxy: `http://127.0.0.1:${server.address().port}`,
+    async close() {
+      release();
+      server.closeAllConnections();
+      await new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+async function startWithListingSite({ newProfile, startDriven }) {
+  const site = await startListingSite();
+  const profile = await newProfile("calls");
+  // The driver reaches the browser on loopback: that stays direct.
+  profile.env = { ...profile.env, http_proxy: site.proxy, no_proxy: "127.0.0.1,localhost" };
+  try {
+    return { site, app: await startDriven(profile) };
+  } catch (error) {
+    await site.close();
+    throw error;
+  }
+}
+
+async function ok(app, command, args) {
+  const answer = await app.invoke(command, args);
+  assert.equal(answer.ok, true, `${command} ${args.query ?? ""}: ${answer.error}`);
+  return answer.value;
+}
+
+test(
+  "the call layer resolves with results and rejects with the error text itself",
+  async ({ app }) => {
+    const db = await ok(app, "plugin:sql|load", { db: "sqlite:calls.db" });
+    await ok(app, "plugin:sql|execute", {
+      db,
+      query: "CREATE TABLE IF NOT EXISTS kinds (n INTEGER, r REAL, t TEXT, z TEXT)",
+      values: [],
+    });
+    await ok(app, "plugin:sql|execute", {
+      db,
+      query: "INSERT INTO kinds VALUES ($1, $2, $3, $4)",
+      values: [42, 2.5, 'çift "tırnak"\nsatır', null],
+    });
+    assert.deepEqual(
+      await ok(app, "plugin:sql|select", { db, query: "SELECT * FROM kinds", values: [] }),
+      [{ n: 42, r: 2.5, t: 'çift "tırnak"\nsatır', z: null }],
+    );
+
+    const failures = [
+      ["no_such_command", {}, "command no_such_command not found"],
+      [
+        "plugin:sql|select",
+        { db, query: "SELECT * FROM missing", values: [] },
+        /no such table: missing/,
+      ],
+      ["plugin:sql|select", { db: 7 }, /invalid args/],
+      ["plugin:dialog|message", { message: "x" }, /^plugin:dialog\|message not allowed: /],
+    ];
+    for (const [command, args, expected] of failures) {
+      const answer = await app.invoke(command, args);
+      assert.equal(answer.ok, false, command);
+      assert.equal(answer.errorType, "string", `${command} rejects with a string`);
+      if (typeof expected === "string") assert.equal(answer.error, expected);
+      else assert.match(answer.error, expected);
+    }
+  },
+  { shares: "window" },
+);
+
+test(
+  "answers of 10 MB, whole or in pieces, and every character of the BMP arrive intact",
+  async ({ app }) => {
+    const checked = await app.executeAsync(`
+      const done = arguments[0];
+      const ipc = window.__VITROVA_IPC__;
+      (async () => {
+        const db = await ipc.invoke("plugin:sql|load", { db: "sqlite:calls.db" });
+        const run = (query, values = []) => ipc.invoke("plugin:sql|execute", { db, query, values });
+        const select = (query, values = []) => ipc.invoke("plugin:sql|select", { db, query, values });
+        await run("DROP TABLE IF EXISTS big");
+        await run("CREATE TABLE big (i INTEGER, t TEXT)");
+        // Ten rows of 1 MiB each: an array answer of more than 10 MB, which comes in pieces.
+        const rowText = (i) => String.fromCharCode(65 + i).repeat(1 << 20) + "ş" + i;
+        for (let i = 0; i < 10; i += 1) await run("INSERT INTO big VALUES ($1, $2)", [i, rowText(i)]);
+        const rows = await select("SELECT i, t FROM big ORDER BY i");
+        const rowsIntact = rows.length === 10 && rows.every((row, i) => row.i === i && row.t === rowText(i));
+        const [whole] = await select("SELECT group_concat(t, '') AS t FROM (SELECT t FROM big ORDER BY i)");
+        const wholeIntact = whole.t === Array.from({ length: 10 }, (_, i) => rowText(i)).join("");
+
+        let bmp = "";
+        for (let code = 0; code <= 0xffff; code += 1) {
+          if (code < 0xd800 || code > 0xdfff) bmp += String.fromCharCode(code);
+        }
+        await run("DROP TABLE IF EXISTS bmp");
+        await run("CREATE TABLE bmp (t TEXT)");
+        await run("INSERT INTO bmp VALUES ($1)", [bmp]);
+        const [back] = await select("SELECT t FROM bmp");
+        const differs = [...bmp].findIndex((c, i) => back.t[i] !== c);
+        done({
+          rows: rows.length, rowsIntact, wholeLength: whole.t.length, wholeIntact,
+          bmpLength: back.t.length, bmpExpected: bmp.length, bmpIntact: back.t === bmp,
+          firstDifference: differs < 0 ? null : bmp.codePointAt(differs).toString(16),
+        });
+      })().catch((error) => done({ error: typeof error === "string" ? error : String(error) }));`);
+    assert.equal(checked.error, undefined, checked.error);
+    assert.equal(checked.rows, 10);
+    assert.ok(checked.rowsIntact, "every row of the answer in pieces is intact and in order");
+    assert.equal(checked.wholeLength, 10 * ((1 << 20) + 2));
+    assert.ok(checked.wholeIntact, "the single 10 MB text is intact");
+    assert.equal(checked.bmpLength, checked.bmpExpected);
+    assert.ok(
+      checked.bmpIntact,
+      `every BMP character comes back: first difference at U+${checked.firstDifference}`,
+    );
+  },
+  { shares: "window", timeoutMs: 240000 },
+);
+
+test("two calls answered out of order each settle with their own answer", async (context) => {
+  const { site, app } = await startWithListingSite(context);
+  try {
+    const settled = await app.executeAsync(
+      `const [page, done] = arguments;
+       const ipc = window.__VITROVA_IPC__;
+       const order = [];
+       const slow = ipc.invoke("fetch_listing_html", { url: page + "/slow" }).then((value) => {
+         order.push("slow");
+         return value;
+       });
+       (async () => {
+         const db = await ipc.invoke("plugin:sql|load", { db: "sqlite:calls.db" });
+         const quick = await ipc.invoke("plugin:sql|select", { db, query: "SELECT 1 AS one", values: [] });
+         order.push("quick");
+         // The site answers the first call only once this one has reached it.
+         const release = await ipc.invoke("fetch_listing_html", { url: page + "/release" });
+         done({ order, quick, release, slow: await slow });
+       })().catch((error) => done({ error: String(error) }));`,
+      listingPage,
+    );
+    assert.equal(settled.error, undefined, settled.error);
+    assert.deepEqual(settled.quick, [{ one: 1 }]);
+    assert.equal(settled.order[0], "quick", "the later call settled first");
+    assert.match(settled.slow, /<p>\/ilan\/slow<\/p>/);
+    assert.match(settled.release, /<p>\/ilan\/release<\/p>/);
+  } finally {
+    await app.end();
+    await site.close();
+  }
+});
+
+// What every frame tries, on both routes: three commands, through a no-cors POST and through the
+// message handler with no key and with a guessed one. It reports what it saw to the page.
+const attempts = (kind) => `
+(async () => {
+  const calls = [
+    ["fetch_listing_html", { url: "${listingPage}/from-a-frame" }],
+    ["plugin:sql|execute", { db: "sqlite:vitrova.db", query: "CREATE TABLE frame_was_here (x)", values: [] }],
+    ["plugin:window|set_fullscreen", { label: "main", value: true }],
+  ];
+  const seen = [];
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vitrova;
+  for (const [command, args] of calls) {
+    try {
+      const response = await fetch("vitrova://localhost/__ipc/" + encodeURIComponent(command),
+        { method: "POST", mode: "no-cors", body: JSON.stringify(args) });
+      seen.push({ command, route: "fetch", type: response.type, status: response.status });
+    } catch (error) {
+      seen.push({ command, route: "fetch", failed: String(error) });
+    }
+    if (!handler) continue;
+    for (const key of ["", "0".repeat(64)]) {
+      const message = "c\\n" + key + "\\n" + encodeURIComponent(command) + "\\n" + JSON.stringify(args);
+      try {
+        seen.push({ command, route: "message", answer: await handler.postMessage(message) });
+      } catch (error) {
+        seen.push({ command, route: "message", failed: String(error) });
+      }
+    }
+  }
+  parent.postMessage({ kind: "${kind}", handler: !!handler, seen }, "*");
+})();`;
+
+test("frames of every kind reach no command on either route and the page still works", async (context) => {
+  const { site, app } = await startWithListingSite(context);
+  try {
+    await ok(app, "plugin:sql|load", { db: "sqlite:vitrova.db" });
+    const reports = await app.executeAsync(
+      `const [scripts, done] = arguments;
+         const page = (kind) => "<!doctype html><script>" + scripts[kind] + "<\\/script>";
+         const frames = {
+           "sandboxed srcdoc": (frame) => { frame.setAttribute("sandbox", "allow-scripts"); frame.srcdoc = page("sandboxed srcdoc"); },
+           "srcdoc": (frame) => { frame.srcdoc = page("srcdoc"); },
+           "data:": (frame) => { frame.src = "data:text/html;charset=utf-8," + encodeURIComponent(page("data:")); },
+           "blob:": (frame) => { frame.src = URL.createObjectURL(new Blob([page("blob:")], { type: "text/html" })); },
+           "sandboxed blob:": (frame) => { frame.setAttribute("sandbox", "allow-scripts"); frame.src = URL.createObjectURL(new Blob([page("sandboxed blob:")], { type: "text/html" })); },
+         };
+         const reports = {};
+         window.addEventListener("message", (event) => {
+           if (!event.data || !event.data.kind) return;
+           reports[event.data.kind] = event.data;
+           if (Object.keys(reports).length === Object.keys(frames).length) done(reports);
+         });
+         for (const [kind, load] of Object.entries(frames)) {
+           const frame = document.createElement("iframe");
+           load(frame);
+           document.body.appendChild(frame);
+         }`,
+      Object.fromEntries(
+        ["sandboxed srcdoc", "srcdoc", "data:", "blob:", "sandboxed blob:"].map((kind) => [
+          kind,
+          attempts(kind),
+        ]),
+      ),
+    );
+    for (const [kind, report] of Object.entries(reports)) {
+      assert.ok(report.seen.length >= 3, `${kind}: the frame ran its calls`);
+      for (const attempt of report.seen) {
+        const what = `${kind}, ${attempt.command} by ${attempt.route}: ${JSON.stringify(attempt)}`;
+        if (attempt.route === "message") {
+          assert.match(attempt.answer ?? "", /^!.* not allowed: /, what);
+        } else {
+          assert.ok(
+            attempt.failed !== undefined || attempt.type === "opaque" || attempt.status >= 400,
+            what,
+          );
+        }
+      }
+    }
+
+    // The page itself still gets every command, and its own fetch is the first the site sees.
+    const db = await ok(app, "plugin:sql|load", { db: "sqlite:vitrova.db" });
+    const tables = await ok(app, "plugin:sql|select", {
+      db,
+      query: "SELECT name FROM sqlite_master WHERE name = 'frame_was_here'",
+      values: [],
+    });
+    assert.deepEqual(tables, [], "no frame created its table");
+    assert.match(
+      await ok(app, "fetch_listing_html", { url: `${listingPage}/from-the-page` }),
+      /from-the-page/,
+    );
+    assert.deepEqual(site.requests, ["/ilan/from-the-page"], "no frame's fetch reached the site");
+    // A full-screen change would have reached the window manager by now.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal((await context.x11.wmState(app.windowId)).includes(fullscreenAtom), false);
+  } finally {
+    await app.end();
+    await site.close();
+  }
+});
