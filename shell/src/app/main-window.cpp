@@ -5,6 +5,7 @@
 #include "app/folders.h"
 #include "app/navigation-rules.h"
 #include "app/page-scripts.h"
+#include "core/private-files.h"
 #ifdef VITROVA_STARTUP_PROBE
 #include "app/startup-probe.h"
 #endif
@@ -16,6 +17,10 @@ namespace {
 gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation) {
     const std::string data = web_view_data_folder().string();
     const std::string cache = web_view_cache_folder().string();
+    // Web storage holds the account and the owners: the user's alone. WebKit makes what is missing.
+    if (const core::Result<void> made = core::make_private_folder(data); !made) {
+        g_warning("%s", made.error().message.c_str());
+    }
     // Cookies and web storage are kept on disk, so they survive from run to run.
     const gtk::ObjectPtr<WebKitWebsiteDataManager> manager = gtk::adopt(WEBKIT_WEBSITE_DATA_MANAGER(
         g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),

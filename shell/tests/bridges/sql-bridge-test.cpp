@@ -63,6 +63,95 @@ TEST_F(SqlBridgeTest, LoadCreatesTheFoldersAndTheFileAndAnswersTheName) {
     EXPECT_TRUE(std::filesystem::is_regular_file(config_dir() / "vitrova.db"));
 }
 
+std::filesystem::perms mode_of(const std::filesystem::path& path) {
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::mask;
+}
+
+TEST_F(SqlBridgeTest, TheDatabaseAndTheFoldersItMadeAreTheUsersAlone) {
+    using std::filesystem::perms;
+    ok(load(k_db));
+    ok(execute("CREATE TABLE t (x)"));
+    ok(execute("INSERT INTO t VALUES ('record')"));
+    EXPECT_EQ(mode_of(config_dir().parent_path()), perms::owner_all);
+    EXPECT_EQ(mode_of(config_dir()), perms::owner_all);
+    EXPECT_EQ(mode_of(config_dir() / "vitrova.db"), perms::owner_read | perms::owner_write);
+}
+
+TEST(SqlBridgeModes, AnOlderWorldReadableFolderAndDatabaseAreTightenedButNotTheParent) {
+    using std::filesystem::perms;
+    testing::TempFolder temp;
+    const std::filesystem::path parent = temp.path() / "config";
+    const std::filesystem::path config = parent / "com.talvik.vitrova";
+    std::filesystem::create_directories(config);
+    std::filesystem::permissions(parent, perms::owner_all | perms::group_read | perms::group_exec |
+                                             perms::others_read | perms::others_exec);
+    std::filesystem::permissions(config, perms::all);
+    std::ofstream(config / "vitrova.db").close();
+    std::filesystem::permissions(config / "vitrova.db", perms::owner_read | perms::owner_write |
+                                                            perms::group_read | perms::others_read);
+    {
+        SqlBridge bridge(config);
+        ASSERT_TRUE(await([&](auto done) { bridge.load("sqlite:vitrova.db", done); }).ok());
+    }
+    EXPECT_EQ(mode_of(config), perms::owner_all);
+    EXPECT_EQ(mode_of(config / "vitrova.db"), perms::owner_read | perms::owner_write);
+    EXPECT_EQ(mode_of(parent), perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                                   perms::others_exec);
+}
+
+TEST_F(SqlBridgeTest, AttachAndVacuumIntoAreRefusedAndMakeNoFile) {
+    const std::filesystem::path outside = m_temp.path() / "outside.db";
+    const std::string quoted = "'" + outside.string() + "'";
+    const std::string statements[] = {
+        "ATTACH DATABASE " + quoted + " AS other",
+        "ATTACH " + quoted + " AS other",
+        "VACUUM INTO " + quoted,
+        "VACUUM main INTO " + quoted,
+    };
+    for (const std::string db : {k_db, "sqlite::memory:"}) {
+        ok(load(db));
+        ok(execute("CREATE TABLE IF NOT EXISTS t (x)", json::array(), db));
+        for (const std::string& statement : statements) {
+            EXPECT_FALSE(execute(statement, json::array(), db).ok()) << db << ": " << statement;
+            EXPECT_FALSE(select(statement, json::array(), db).ok()) << db << ": " << statement;
+            EXPECT_FALSE(std::filesystem::exists(outside)) << db << ": " << statement;
+        }
+    }
+    EXPECT_EQ(failure(execute("ATTACH " + quoted + " AS other")), "not authorized");
+}
+
+TEST_F(SqlBridgeTest, TheRecordStoresOwnStatementsPass) {
+    ok(load(k_db));
+    const struct {
+        const char* query;
+        json values;
+    } statements[] = {
+        {"CREATE TABLE IF NOT EXISTS properties (id TEXT PRIMARY KEY, title TEXT NOT NULL, "
+         "created_at TEXT NOT NULL, updated_at TEXT)",
+         json::array()},
+        {"CREATE TABLE IF NOT EXISTS properties (id TEXT PRIMARY KEY)", json::array()},
+        {"ALTER TABLE properties ADD COLUMN owner_phone TEXT NOT NULL DEFAULT ''", json::array()},
+        {"BEGIN", json::array()},
+        {"DELETE FROM properties", json::array()},
+        {"INSERT OR REPLACE INTO properties (id, title, created_at, updated_at, owner_phone) "
+         "VALUES ($1, $2, $3, $4, $5)",
+         json::array({"r1", "Daire", "2026-01-01", nullptr, "0555"})},
+        {"INSERT OR REPLACE INTO properties (id, title, created_at, updated_at, owner_phone) "
+         "VALUES ($1, $2, $3, $4, $5)",
+         json::array({"r2", "Villa", "2026-01-02", "2026-02-01", ""})},
+        {"COMMIT", json::array()},
+        {"BEGIN", json::array()},
+        {"DELETE FROM properties WHERE id = $1", json::array({"r2"})},
+        {"ROLLBACK", json::array()},
+        {"PRAGMA table_info(properties)", json::array()},
+    };
+    for (const auto& statement : statements) {
+        EXPECT_TRUE(execute(statement.query, statement.values).ok()) << statement.query;
+    }
+    EXPECT_EQ(ok(select("SELECT id FROM properties ORDER BY COALESCE(updated_at, created_at) DESC")),
+              json::parse(R"([{"id":"r2"},{"id":"r1"}])"));
+}
+
 TEST_F(SqlBridgeTest, SecondLoadOfTheSameNameReusesTheConnection) {
     ok(load(k_db));
     // A temporary table lives only on the connection that made it.

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "bridges/fs/file-descriptor.h"
+#include "core/file-descriptor.h"
 
 namespace vitrova::bridges::fs {
 namespace {
@@ -74,7 +74,7 @@ core::Result<void> replace_file(const std::filesystem::path& target, std::span<c
     std::string pattern = (target.parent_path() / ".vitrova-write-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    FileDescriptor file{::mkostemp(name.data(), O_CLOEXEC)};
+    core::FileDescriptor file{::mkostemp(name.data(), O_CLOEXEC)};
     if (!file.valid()) {
         return failure(target, "create a temporary file", errno);
     }
@@ -99,7 +99,8 @@ core::Result<void> replace_file(const std::filesystem::path& target, std::span<c
 
     // The rename itself reaches the disk with the folder; the file is already
     // in place, so a failure here is not reported.
-    const FileDescriptor folder{::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    const core::FileDescriptor folder{
+        ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.valid()) {
         ::fsync(folder.get());
     }

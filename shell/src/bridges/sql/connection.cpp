@@ -1,8 +1,9 @@
 #include "bridges/sql/connection.h"
 
 #include <string>
-#include <system_error>
 #include <utility>
+
+#include "core/private-files.h"
 
 namespace vitrova::bridges::sql {
 namespace {
@@ -14,14 +15,21 @@ core::Result<std::string> prepare_file(const DatabaseLocation& location) {
         return std::string(":memory:");
     }
     const auto& path = std::get<std::filesystem::path>(location);
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) {
-        return core::make_error(
-            core::ErrorCode::io,
-            "could not create the folder " + path.parent_path().string() + ": " + error.message());
+    if (core::Result<void> folder = core::make_private_folder(path.parent_path()); !folder) {
+        return std::move(folder).error();
+    }
+    if (core::Result<void> file = core::make_private_file(path); !file) {
+        return std::move(file).error();
     }
     return path.string();
+}
+
+// The page may not reach files beside its own databases: ATTACH (and VACUUM
+// INTO, which attaches its target) could create a database anywhere the user
+// can write, past the check of database names.
+int refuse_attach(void* /*unused*/, int action, const char* /*file*/, const char* /*unused*/,
+                  const char* /*unused*/, const char* /*unused*/) {
+    return action == SQLITE_ATTACH ? SQLITE_DENY : SQLITE_OK;
 }
 
 }  // namespace
@@ -41,6 +49,8 @@ core::Result<std::unique_ptr<Connection>> Connection::open(const DatabaseLocatio
                                 db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
     }
     sqlite3_busy_timeout(db.get(), k_busy_timeout_ms);
+    sqlite3_limit(db.get(), SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_set_authorizer(db.get(), refuse_attach, nullptr);
     return std::unique_ptr<Connection>(new Connection(std::move(db)));
 }
 

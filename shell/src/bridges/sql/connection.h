@@ -17,9 +17,9 @@ namespace vitrova::bridges::sql {
 
 class Connection {
 public:
-    // Creates the file's missing folders, opens (or creates) the database and
-    // sets the busy timeout, so a second process holding a lock makes us wait
-    // rather than fail.
+    // Creates the file's missing folders (0700) and the file (0600), opens
+    // the database and sets the busy timeout, so a second process holding a
+    // lock makes us wait rather than fail. ATTACH and VACUUM INTO are refused.
     [[nodiscard]] static core::Result<std::unique_ptr<Connection>> open(const DatabaseLocation& location);
 
     Connection(const Connection&) = delete;

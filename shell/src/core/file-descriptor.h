@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace vitrova::bridges::fs {
+namespace vitrova::core {
 
 class FileDescriptor {
 public:
@@ -45,4 +45,4 @@ private:
     int m_fd{-1};
 };
 
-}  // namespace vitrova::bridges::fs
+}  // namespace vitrova::core
