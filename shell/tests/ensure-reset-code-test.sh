@@ -14,6 +14,7 @@ code=$(cat "$file")
 [[ "$code" =~ ^[A-Z]{3}-[A-Z]{5}-[0-9]{4}$ ]] || fail "code '$code' is not of the form AAA-AAAAA-0000"
 [[ "$first" == *"$code"* ]] || fail "the new code was not printed"
 [[ $(stat -c %a "$file") == 600 ]] || fail "mode is $(stat -c %a "$file"), not 600"
+[[ $(stat -c %a "$home/com.talvik.vitrova") == 700 ]] || fail "the folder's mode is not 700"
 
 second=$(XDG_CONFIG_HOME=$home "$script")
 [[ -z "$second" ]] || fail "printed '$second' although a code exists"
@@ -22,4 +23,12 @@ second=$(XDG_CONFIG_HOME=$home "$script")
 : > "$file"
 XDG_CONFIG_HOME=$home "$script" > /dev/null
 [[ $(cat "$file") =~ ^[A-Z]{3}-[A-Z]{5}-[0-9]{4}$ ]] || fail "an empty file was not given a code"
+
+# A code that others may have chosen is not kept: the application would refuse it.
+echo "AAA-BBBBB-1111" > "$file"
+chmod 0666 "$file"
+replaced=$(XDG_CONFIG_HOME=$home "$script")
+[[ $(cat "$file") != "AAA-BBBBB-1111" && "$replaced" == *"$(cat "$file")"* ]] ||
+  fail "a code file that others may write was kept"
+[[ $(stat -c %a "$file") == 600 ]] || fail "the replaced code's mode is $(stat -c %a "$file"), not 600"
 echo "ok"

@@ -1,9 +1,12 @@
 #include "commands/reset-code.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "call-fixtures.h"
 #include "ipc/command-table.h"
@@ -52,6 +55,71 @@ TEST_F(ResetCode, OnlyTheExactCodeIsAccepted) {
          {"qmd-wipek-4815", "QMD-WIPEK-481", "QMD-WIPEK-48150", "QMD-WIPEK-4816", "QMD-WIPEK-4815\n", ""}) {
         EXPECT_FALSE(verify_reset_code(m_dir, wrong)) << wrong;
     }
+}
+
+// What verify_reset_code says, and the lines it wrote on the standard error stream meanwhile.
+std::pair<bool, std::string> verify_watching_stderr(const fs::path& dir, std::string_view code) {
+    testing::internal::CaptureStderr();
+    const bool accepted = verify_reset_code(dir, code);
+    return {accepted, testing::internal::GetCapturedStderr()};
+}
+
+TEST_F(ResetCode, OnlyAFileThatNoOneElseMayWriteIsTrusted) {
+    store("QMD-WIPEK-4815\n");
+    const struct {
+        fs::perms mode;
+        bool accepted;
+    } cases[] = {
+        {fs::perms::owner_read | fs::perms::owner_write, true},
+        {fs::perms::owner_read, true},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+         true},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+             fs::perms::others_read | fs::perms::others_write,
+         false},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write, false},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write, false},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(m_dir / "reset-code", c.mode);
+        const auto [accepted, written] = verify_watching_stderr(m_dir, "QMD-WIPEK-4815");
+        EXPECT_EQ(accepted, c.accepted) << static_cast<int>(c.mode);
+        if (c.accepted) {
+            EXPECT_EQ(written, "") << static_cast<int>(c.mode);
+        } else {
+            EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+            EXPECT_NE(written.find("other users may write it"), std::string::npos) << written;
+        }
+    }
+}
+
+TEST_F(ResetCode, AFileOfAnotherUserALinkOrAFolderIsRefused) {
+    store("QMD-WIPEK-4815\n");
+    fs::permissions(m_dir / "reset-code", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directories(m_dir / "elsewhere");
+    fs::rename(m_dir / "reset-code", m_dir / "elsewhere" / "code");
+    fs::create_symlink(m_dir / "elsewhere" / "code", m_dir / "reset-code");
+    auto [accepted, written] = verify_watching_stderr(m_dir, "QMD-WIPEK-4815");
+    EXPECT_FALSE(accepted);
+    EXPECT_NE(written.find("symbolic link"), std::string::npos) << written;
+
+    fs::remove(m_dir / "reset-code");
+    fs::create_directory(m_dir / "reset-code");
+    std::tie(accepted, written) = verify_watching_stderr(m_dir, "");
+    EXPECT_FALSE(accepted);
+    EXPECT_NE(written.find("not a regular file"), std::string::npos) << written;
+    fs::remove(m_dir / "reset-code");
+
+    // Only root can hand a file over to another user.
+    fs::rename(m_dir / "elsewhere" / "code", m_dir / "reset-code");
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "not run as root: no file of another user can be made";
+    }
+    constexpr uid_t k_nobody = 65534;
+    ASSERT_EQ(::chown((m_dir / "reset-code").c_str(), k_nobody, k_nobody), 0);
+    std::tie(accepted, written) = verify_watching_stderr(m_dir, "QMD-WIPEK-4815");
+    EXPECT_FALSE(accepted);
+    EXPECT_NE(written.find("belongs to another user"), std::string::npos) << written;
 }
 
 TEST_F(ResetCode, IsTheVerifyResetCodeCommandOfTheTable) {
