@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -37,6 +38,8 @@ namespace ipc = vitrova::ipc;
 namespace bridges = vitrova::bridges;
 
 constexpr int k_startup_failure = 101;
+// The importer fetches one page or photograph at a time; a few more leave room.
+constexpr std::size_t k_network_workers = 4;
 
 [[noreturn]] void fail_startup(const std::string& line) {
     std::fprintf(stderr, "vitrova: %s\n", line.c_str());
@@ -49,6 +52,19 @@ bool started_by_web_driver() {
     return g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
 }
 
+// The fetch commands' settings. Test builds only: the desktop tests shorten
+// the time limit, so that a stalled server needs no minute's wait; the
+// executable that is installed has no such setting.
+vitrova::commands::FetchSettings fetch_settings() {
+    vitrova::commands::FetchSettings settings;
+#ifdef VITROVA_TEST_FETCH_LIMIT
+    if (const char* limit = g_getenv("VITROVA_TEST_FETCH_TIME_LIMIT_MS")) {
+        settings.time_limit = std::chrono::milliseconds(std::strtol(limit, nullptr, 10));
+    }
+#endif
+    return settings;
+}
+
 // The setup hook: nothing to do.
 vitrova::core::Result<void> setup() {
     return {};
@@ -58,14 +74,19 @@ int run() {
     const std::filesystem::path config = app::config_folder();
 
     // The bridges, in the order sql, dialog, file; then the dispatcher, whose
-    // tasks (and the file writes) run on the worker pool.
+    // tasks (and the file writes) run on the worker pool. The listing fetches
+    // have workers of their own: a site that answers slowly holds up only
+    // other fetches, never a document being saved.
     bridges::sql::SqlBridge sql(config);
     bridges::fs::WritableScope writable;
     bridges::dialog::DialogBridge dialog(writable);
     ipc::WorkerPool pool(std::max(4U, std::thread::hardware_concurrency()));
+    ipc::WorkerPool network_pool(k_network_workers);
     bridges::window::WindowBridge window;
-    const ipc::InvokeHandler commands(ipc::application_commands({.config_dir = config}),
-                                      [&pool](std::function<void()> task) { pool.post(std::move(task)); });
+    const ipc::InvokeHandler commands(
+        ipc::application_commands({.config_dir = config, .fetch = fetch_settings()}),
+        [&pool](std::function<void()> task) { pool.post(std::move(task)); },
+        [&network_pool](std::function<void()> task) { network_pool.post(std::move(task)); });
 
     std::unique_ptr<const app::ApplicationContext> context;
     std::optional<vitrova::core::Error> context_error;

@@ -67,6 +67,35 @@ TEST(InvokeHandler, StartsAKnownCommandAsATaskAndAnswersFromIt) {
     EXPECT_EQ(log.only().value(), "page:https://example.test/ilan");
 }
 
+TEST(InvokeHandler, NetworkCommandsGoToTheirOwnWorkersAndTheOthersToTheGeneralOnes) {
+    std::vector<CommandEntry> table = test_table();
+    table[0].workers = Workers::network;
+    table.push_back(CommandEntry{
+        .name = "verify_reset_code",
+        .argument = "code",
+        .run = [](const std::string&) -> core::Result<nlohmann::json> { return nlohmann::json(false); }});
+    HeldTasks general;
+    HeldTasks network;
+    const InvokeHandler handler(std::move(table), general.spawn(), network.spawn());
+    AnswerLog image;
+    AnswerLog page;
+    AnswerLog code;
+    Call image_call = make_call("fetch_image_data_url", R"({"url":"a"})", image);
+    Call page_call = make_call("fetch_listing_html", R"({"url":"b"})", page);
+    Call code_call = make_call("verify_reset_code", R"({"code":"c"})", code);
+    ASSERT_TRUE(handler.dispatch(image_call));
+    ASSERT_TRUE(handler.dispatch(page_call));
+    ASSERT_TRUE(handler.dispatch(code_call));
+    EXPECT_EQ(network.tasks.size(), 1U);
+    EXPECT_EQ(general.tasks.size(), 2U);
+    general.run_all();
+    EXPECT_EQ(image.count(), 0U);
+    EXPECT_EQ(page.only().value(), "page:b");
+    EXPECT_EQ(code.only().value(), false);
+    network.run_all();
+    EXPECT_EQ(image.only().value(), "image:a");
+}
+
 TEST(InvokeHandler, OnlyTheExactNameMatches) {
     HeldTasks held;
     const InvokeHandler handler(test_table(), held.spawn());

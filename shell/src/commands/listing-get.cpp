@@ -1,11 +1,13 @@
 #include "commands/listing-get.h"
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
 #include "commands/curl-handles.h"
 #include "commands/listing-address.h"
+#include "commands/text-encoding.h"
 #include "url/percent-encoding.h"
 
 namespace vitrova::commands {
@@ -130,34 +132,48 @@ public:
     [[nodiscard]] std::variant<FetchResponse, FetchFailure> get(url::Url address);
 
 private:
-    [[nodiscard]] std::optional<std::string> prepare(const url::Url& address, const std::string& sent);
+    [[nodiscard]] std::optional<std::string> prepare(const url::Url& address, const std::string& sent,
+                                                     std::chrono::steady_clock::time_point deadline);
 
     const FetchSettings& m_settings;
     CurlHandle m_curl;
     CurlList m_headers;
     std::array<char, CURL_ERROR_SIZE> m_error{};
     Exchange m_exchange;
-    std::string m_username;
-    std::string m_password;
 };
 
-std::optional<std::string> Client::prepare(const url::Url& address, const std::string& sent) {
+std::optional<std::string> Client::prepare(const url::Url& address, const std::string& sent,
+                                           std::chrono::steady_clock::time_point deadline) {
     CURL* curl = m_curl.get();
-    m_username = url::percent_decode(address.username);
-    m_password = url::percent_decode(address.password);
-    const bool credentials = !address.username.empty() || !address.password.empty();
+    // What is left of the call's time for this request; libcurl takes 0 as no limit at all.
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        return "timed out after " + std::to_string(m_settings.time_limit.count()) + " milliseconds";
+    }
+    // Basic authentication is written here rather than by libcurl, whose
+    // user name and password options are C strings: a %00 in either would
+    // cut the credential short. The decoded bytes go whole.
+    m_headers.reset(curl_slist_append(nullptr, "Accept: */*"));
+    if (!address.username.empty() || !address.password.empty()) {
+        const std::string authorization =
+            "Authorization: Basic " + encode_base64(url::percent_decode(address.username) + ":" +
+                                                    url::percent_decode(address.password));
+        // Appended to a list that has a head already: the head stays, NULL means it failed.
+        if (!m_headers || curl_slist_append(m_headers.get(), authorization.c_str()) == nullptr) {
+            return "the address cannot be handed to the HTTP client";
+        }
+    }
     // libcurl reads http_proxy, HTTPS_PROXY, ALL_PROXY and NO_PROXY in
     // either case, but never the upper-case HTTP_PROXY; that one is handed
     // over here (NO_PROXY still applies to it).
     const char* lower_http_proxy = std::getenv("http_proxy");
     const char* upper_http_proxy = std::getenv("HTTP_PROXY");
     const char* proxy = address.scheme == "http" && lower_http_proxy == nullptr ? upper_http_proxy : nullptr;
-    const bool ok =
-        curl_easy_setopt(curl, CURLOPT_PROXY, proxy) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_URL, sent.c_str()) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_USERNAME, credentials ? m_username.c_str() : nullptr) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, credentials ? m_password.c_str() : nullptr) == CURLE_OK;
+    const bool ok = m_headers && curl_easy_setopt(curl, CURLOPT_HTTPHEADER, m_headers.get()) == CURLE_OK &&
+                    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())) == CURLE_OK &&
+                    curl_easy_setopt(curl, CURLOPT_PROXY, proxy) == CURLE_OK &&
+                    curl_easy_setopt(curl, CURLOPT_URL, sent.c_str()) == CURLE_OK;
     if (!ok) {
         return "the address cannot be handed to the HTTP client";
     }
@@ -167,13 +183,13 @@ std::optional<std::string> Client::prepare(const url::Url& address, const std::s
 }
 
 std::variant<FetchResponse, FetchFailure> Client::get(url::Url address) {
+    const auto deadline = std::chrono::steady_clock::now() + m_settings.time_limit;
     ensure_curl_initialised();
     m_curl.reset(curl_easy_init());
     std::string sent = request_address(address);
     if (!m_curl) {
         return send_failure(sent, "the HTTP client cannot be created");
     }
-    m_headers.reset(curl_slist_append(nullptr, "Accept: */*"));
     CURL* curl = m_curl.get();
     // Redirects are followed here, not by libcurl, so that every target
     // passes the address check before it is contacted. No cookie engine is
@@ -182,7 +198,6 @@ std::variant<FetchResponse, FetchFailure> Client::get(url::Url address) {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, k_importer_user_agent.data());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, m_headers.get());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
     // A proxy's answer to CONNECT is not the site's response head: without
@@ -193,8 +208,8 @@ std::variant<FetchResponse, FetchFailure> Client::get(url::Url address) {
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &m_exchange);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_exchange);
-    // A stalled server ends the call: no connection within 30 s, or under
-    // one byte a second for a minute.
+    // A stalled server ends the call: no connection within 30 s, under one
+    // byte a second for a minute, or the whole call's time limit (prepare).
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
@@ -203,7 +218,7 @@ std::variant<FetchResponse, FetchFailure> Client::get(url::Url address) {
     }
 
     for (int redirects = 0;; ++redirects) {
-        if (const std::optional<std::string> refused = prepare(address, sent)) {
+        if (const std::optional<std::string> refused = prepare(address, sent, deadline)) {
             return send_failure(sent, *refused);
         }
         const CURLcode code = curl_easy_perform(curl);

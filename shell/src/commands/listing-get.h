@@ -4,6 +4,7 @@
 // importer's headers, redirects followed by hand (each target re-checked),
 // the status tested and the body read whole.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,8 +15,15 @@
 
 namespace vitrova::commands {
 
+// The longest one fetch may take, redirects included: a server that answers
+// too slowly to trip the low-speed limit (a byte every half second) still
+// ends the call. Pages and photographs alike are far smaller than what a
+// minute brings in.
+inline constexpr std::chrono::milliseconds k_fetch_time_limit{60'000};
+
 struct FetchSettings {
     ListingHosts hosts = built_in_listing_hosts();
+    std::chrono::milliseconds time_limit = k_fetch_time_limit;
     // Tests only: a CA file to trust instead of the system's roots.
     std::string ca_file;
 };

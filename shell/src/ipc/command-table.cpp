@@ -17,6 +17,7 @@ std::vector<CommandEntry> application_commands(const CommandEnvironment& environ
                 }
                 return nlohmann::json(std::move(data_url).value());
             },
+            .workers = Workers::network,
         },
         CommandEntry{
             .name = "fetch_listing_html",
@@ -28,6 +29,7 @@ std::vector<CommandEntry> application_commands(const CommandEnvironment& environ
                 }
                 return nlohmann::json(std::move(page).value());
             },
+            .workers = Workers::network,
         },
         CommandEntry{
             .name = "verify_reset_code",

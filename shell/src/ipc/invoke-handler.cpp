@@ -52,7 +52,8 @@ bool InvokeHandler::dispatch(Call& call) const {
     // The task holds its own copy of the entry, so it does not depend on the
     // table's lifetime; the call is shared only to fit into std::function.
     auto owned = std::make_shared<Call>(std::move(call));
-    m_spawn([entry = *entry, owned] { run_command(entry, *owned); });
+    const Spawn& spawn = entry->workers == Workers::network ? m_spawn_network : m_spawn;
+    spawn([entry = *entry, owned] { run_command(entry, *owned); });
     return true;
 }
 

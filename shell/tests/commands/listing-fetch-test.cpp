@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -103,6 +105,27 @@ TEST_F(ListingFetch, SendsTheImporterHeadersAndUrlCredentialsAsBasicAuthenticati
                                   std::to_string(s_http->port()) + "/echo#fragment";
     const nlohmann::json authorised = nlohmann::json::parse(page(with_user));
     EXPECT_EQ(authorised.at("authorization"), "Basic " + encode_base64("ali:gizli s\xC3\xB6z"));
+
+    // Every credential byte goes as written, a NUL too: never a credential cut short.
+    const std::string host = std::string(k_web) + ":" + std::to_string(s_http->port());
+    using namespace std::string_literals;
+    const struct {
+        std::string userinfo;
+        std::string sent;
+    } credentials[] = {
+        {"ali%00admin:gizli", "ali\0admin:gizli"s},
+        {"ali:gizli%00x", "ali:gizli\0x"s},
+        {"%00:%00", "\0:\0"s},
+        {":parola", ":parola"},
+        {"ali", "ali:"},
+    };
+    for (const auto& credential : credentials) {
+        const std::string answer = page("http://" + credential.userinfo + "@" + host + "/echo");
+        ASSERT_FALSE(answer.starts_with("<error>")) << credential.userinfo << " " << answer;
+        EXPECT_EQ(nlohmann::json::parse(answer).at("authorization"),
+                  "Basic " + encode_base64(credential.sent))
+            << credential.userinfo;
+    }
 
     // A cookie set on the way is not sent on.
     const nlohmann::json after_cookie = nlohmann::json::parse(page(http("/cookie-then-echo")));
@@ -224,6 +247,39 @@ TEST_F(ListingFetch, ConnectionAndBodyFailuresHaveTheirOwnTexts) {
     EXPECT_TRUE(image_cut_short.starts_with("<error> Gorsel verisi okunamadi: ")) << image_cut_short;
 }
 
+TEST_F(ListingFetch, AStalledServerEndsTheCallAtTheTimeLimitWithThePrefixOfItsStage) {
+    FetchSettings short_limit = *s_settings;
+    short_limit.time_limit = std::chrono::milliseconds(1500);
+    using Command = core::Result<std::string> (*)(std::string_view, const FetchSettings&);
+    const struct {
+        std::string address;
+        Command command;
+        std::string_view prefix;
+    } cases[] = {
+        {http("/drip"), fetch_listing_html, "Ilan icerigi okunamadi: "},
+        {https("/drip"), fetch_image_data_url, "Gorsel verisi okunamadi: "},
+        {http("/drip-head"), fetch_listing_html, "Ilan sayfasi okunamadi: "},
+        {https("/drip-head"), fetch_image_data_url, "Gorsel okunamadi: "},
+        {http("/silent"), fetch_listing_html, "Ilan sayfasi okunamadi: "},
+        {http("/silent"), fetch_image_data_url, "Gorsel okunamadi: "},
+        // Each hop is quick, the five together are not: the limit is the whole call's.
+        {http("/slow-hops/5"), fetch_listing_html, "Ilan sayfasi okunamadi: "},
+    };
+    std::vector<std::future<core::Result<std::string>>> answers;
+    for (const auto& c : cases) {
+        answers.push_back(std::async(std::launch::async, c.command, c.address, short_limit));
+    }
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const core::Result<std::string> answer = answers[i].get();
+        ASSERT_FALSE(answer.ok()) << cases[i].address;
+        const std::string& text = answer.error().message;
+        EXPECT_TRUE(text.starts_with(cases[i].prefix)) << cases[i].address << ": " << text;
+        EXPECT_NE(text.find("timed out"), std::string::npos) << cases[i].address << ": " << text;
+    }
+    // Under the limit the same hops arrive.
+    EXPECT_EQ(page(http("/slow-hops/1")), "arrived");
+}
+
 TEST_F(ListingFetch, ProxiesOfTheEnvironmentAreUsedInEitherCase) {
     // The proxy is a second listing site: it answers the absolute-form request itself.
     const ListingSite proxy;
@@ -247,6 +303,13 @@ TEST_F(ListingFetch, ProxiesOfTheEnvironmentAreUsedInEitherCase) {
     ::unsetenv("HTTP_PROXY");
     ::unsetenv("NO_PROXY");
     EXPECT_TRUE(bypassed.starts_with("<error> Ilan sayfasi okunamadi: ")) << bypassed;
+}
+
+TEST_F(ListingFetch, TheCommandTableRunsTheFetchesOnTheNetworkWorkersOnly) {
+    for (const ipc::CommandEntry& entry : ipc::application_commands({.config_dir = *s_folder})) {
+        const bool fetches = entry.name.starts_with("fetch_");
+        EXPECT_EQ(entry.workers == ipc::Workers::network, fetches) << entry.name;
+    }
 }
 
 TEST_F(ListingFetch, TheCommandTableRunsBothCommandsOnTheirOwnTasks) {
