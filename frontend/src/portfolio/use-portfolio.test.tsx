@@ -213,15 +213,39 @@ describe("removal", () => {
     expect(page.state().selectedIds).toEqual(["C", "A", "B"]);
 
     await userEvent.click(button("Secileni sil"));
-    await vi.waitFor(() => expect(page.state().selectionMode).toBe(false));
+    await vi.waitFor(() => expect(deleteRecord).toHaveBeenCalledTimes(3));
+    await vi.waitFor(() => expect(shownTitles()).toEqual(["A"]));
     expect(vi.mocked(deleteRecord).mock.calls.map(([id]) => id)).toEqual(["C", "A", "B"]);
     expect(mostAtOnce).toBe(1);
-    expect(shownTitles()).toEqual(["A"]);
-    expect(page.state().selectedIds).toEqual([]);
-    // The last removal succeeded, so the notice line is empty again.
-    expect(page.state().notice).toBeNull();
-    expect(button("Secim yap")).toBeTruthy();
   });
+
+  it.each<[string, string[], string[], string[], string | null]>([
+    ["no removal fails", [], [], [], null],
+    ["the one in the middle of three fails", ["A"], ["A"], ["A"], removeFailed],
+    ["the first and the last fail", ["C", "B"], ["B", "C"], ["C", "B"], removeFailed],
+  ])(
+    "deleting the selected records when %s: what was not removed stays, selected",
+    async (_case, failing, shown, selected, notice) => {
+      vi.spyOn(console, "error").mockImplementation(() => {});
+      vi.mocked(deleteRecord).mockImplementation(async (id) => {
+        if (failing.includes(id)) throw "database is locked";
+      });
+      const records = ["A", "B", "C"].map((title) => makeRecord({ id: title, title }));
+      const page = renderRecordsPage({ records });
+      await userEvent.click(button("Secim yap"));
+      for (const title of ["C", "A", "B"]) await userEvent.click(button("Sec", cardOf(title)));
+
+      await userEvent.click(button("Secileni sil"));
+
+      await vi.waitFor(() => expect(deleteRecord).toHaveBeenCalledTimes(3));
+      await vi.waitFor(() => expect(page.state().selectedIds).toEqual(selected));
+      expect(shownTitles()).toEqual(shown);
+      expect(page.state().notice).toBe(notice);
+      // Selection mode stays on while records wait in the selection for another try.
+      expect(page.state().selectionMode).toBe(selected.length > 0);
+      for (const title of selected) expect(button("Secildi", cardOf(title))).toBeTruthy();
+    },
+  );
 
   it("switches selection off and disables it when the last record goes", async () => {
     const page = renderRecordsPage({ records: [makeRecord({ title: "Tek" })] });

@@ -76,8 +76,9 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
     [galleryCount, setGalleryIndex],
   );
 
+  /** Removes one record; resolves with whether it was removed (a failure is reported here). */
   const removeRecord = useCallback(
-    async (id: string) => {
+    async (id: string): Promise<boolean> => {
       try {
         // Removed on the shared workspace first: a failure there keeps the record locally.
         if (latest.current.apiSession?.accessToken) await deleteRemoteRecord(apiSource, id);
@@ -87,10 +88,11 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
       } catch (error) {
         console.error(removeFailedLogPrefix, error);
         setNotice(removeFailedNotice);
-        return;
+        return false;
       }
       if (latest.current.galleryRecordId === id) await closeGallery();
       if (latest.current.editingId === id) resetForm();
+      return true;
     },
     [apiSource, closeGallery, latest, resetForm, setNotice, setRecordList],
   );
@@ -116,7 +118,15 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
       return;
     }
     // One after another in selection order; removeRecord reports its own failure and never throws.
-    for (const id of ids) await removeRecord(id);
+    const kept: string[] = [];
+    for (const id of ids) if (!(await removeRecord(id))) kept.push(id);
+    if (kept.length > 0) {
+      // A later success must not read as if all went well: the failure stays on the notice line,
+      // and the records not removed stay selected for another try.
+      setNotice(removeFailedNotice);
+      setSelectedIds(kept);
+      return;
+    }
     setSelectedIds([]);
     setSelectionMode(false);
   }, [latest, removeRecord, setNotice, setSelectedIds, setSelectionMode]);
