@@ -223,7 +223,7 @@ describe("the access screen's modes", () => {
 describe("creating the account", () => {
   it.each([
     { typed: "  Ayse.Kaya@Ornek.COM ", password: "gizli1", stored: "ayse.kaya@ornek.com" },
-    { typed: "IPEK@ornek.com", password: "gizli1", stored: "\u0131pek@ornek.com" },
+    { typed: "IPEK@ornek.com", password: "gizli1", stored: "ipek@ornek.com" },
     { typed: "ali@ornek.com", password: "      ", stored: "ali@ornek.com" },
     {
       typed: "ali@ornek",
@@ -287,29 +287,36 @@ describe("creating the account", () => {
 });
 
 describe("signing in", () => {
+  const today = "ipek.kaya@ornek.com";
+  // Stored by the earlier rule, which lower-cased a typed I to the dotless ı. Only ASCII addresses are
+  // typed here: the e-mail field's own check refuses İ and ı before the handler sees them.
+  const earlier = "\u0131pek.kaya@ornek.com";
   it.each([
-    { email: "  IPEK.KAYA@ORNEK.COM ", password: "Gizli sifre", signedIn: true },
-    { email: "IPEK.Kaya@ornek.com", password: "Gizli sifre", signedIn: true },
-    { email: "ipek.kaya@ornek.com", password: "Gizli sifre", signedIn: false },
-    { email: "baska@ornek.com", password: "Gizli sifre", signedIn: false },
-    { email: "IPEK.KAYA@ornek.com", password: "Gizli sifre ", signedIn: false },
-    { email: "IPEK.KAYA@ornek.com", password: "gizli sifre", signedIn: false },
-  ])("$email / '$password'", async ({ email, password, signedIn }) => {
-    const verifier = await storeAccount("\u0131pek.kaya@ornek.com", "Gizli sifre");
+    { stored: today, email: "  IPEK.KAYA@ORNEK.COM ", password: "Gizli sifre", kept: today },
+    { stored: today, email: "ipek.kaya@ornek.com", password: "Gizli sifre", kept: today },
+    { stored: today, email: "baska@ornek.com", password: "Gizli sifre", kept: null },
+    { stored: today, email: "IPEK.KAYA@ornek.com", password: "Gizli sifre ", kept: null },
+    { stored: today, email: "IPEK.KAYA@ornek.com", password: "gizli sifre", kept: null },
+    { stored: earlier, email: " IPEK.Kaya@ornek.com", password: "Gizli sifre", kept: today },
+    { stored: earlier, email: "ipek.kaya@ornek.com", password: "Gizli sifre", kept: null },
+    { stored: earlier, email: "IPEK.KAYA@ornek.com", password: "gizli sifre", kept: null },
+  ])("$email / '$password' for the stored $stored", async ({ stored, email, password, kept }) => {
+    const verifier = await storeAccount(stored, "Gizli sifre");
     render(<App />);
     await type("E-posta", email);
     await type("Sifre", password);
     await press("Giris yap");
 
-    if (signedIn) {
-      await expectMainScreen("\u0131pek.kaya@ornek.com");
-      expect(localStorage.getItem(sessionKey)).toBe("\u0131pek.kaya@ornek.com");
+    if (kept) {
+      await expectMainScreen(kept);
+      expect(localStorage.getItem(sessionKey)).toBe(kept);
     } else {
       await expectAccessError("E-posta veya sifre hatali.");
       expect(localStorage.getItem(sessionKey)).toBeNull();
     }
-    // A salted verifier is never rewritten by signing in.
-    expect(storedAccount()?.passwordHash).toBe(verifier);
+    // The address moves to today's form only on a successful sign-in; a salted verifier is never
+    // rewritten by signing in.
+    expect(storedAccount()).toMatchObject({ email: kept ?? stored, passwordHash: verifier });
   });
 
   it("signs in an account with a plain digest and replaces it by a salted verifier", async () => {

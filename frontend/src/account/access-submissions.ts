@@ -1,4 +1,4 @@
-import { isValidEmail, normalizeEmail } from "./email-address";
+import { isAccountEmail, isValidEmail, normalizeEmail } from "./email-address";
 import { hashPassword, isPlainDigest, verifyPassword } from "./password-verifier";
 import { checkResetCode } from "./reset-code";
 import type { UserAccount } from "./user-account";
@@ -42,23 +42,28 @@ export async function submitNewAccount(
 
 /**
  * Signs in with the typed e-mail (normalised) and password (as typed). A wrong e-mail and a wrong
- * password give the same line. An account still holding a plain digest gets a salted verifier.
+ * password give the same line. An account still holding a plain digest gets a salted verifier, and
+ * one stored under the earlier e-mail rule (a typed I kept as ı) gets the address in today's form.
  */
 export async function submitSignIn(
   account: UserAccount | null,
   typedEmail: string,
   password: string,
 ): Promise<AccessOutcome> {
-  if (!account || normalizeEmail(typedEmail) !== account.email) {
+  if (!account || !isAccountEmail(typedEmail, account.email)) {
     return { error: accessMessages.wrongCredentials };
   }
   if (!(await verifyPassword(password, account.passwordHash))) {
     return { error: accessMessages.wrongCredentials };
   }
   let signedIn = account;
-  if (isPlainDigest(account.passwordHash)) {
-    const upgraded = { ...account, passwordHash: await hashPassword(password) };
-    // When storage refuses, the old verifier stays in force: it still matches.
+  const email = normalizeEmail(typedEmail);
+  if (isPlainDigest(account.passwordHash) || email !== account.email) {
+    const passwordHash = isPlainDigest(account.passwordHash)
+      ? await hashPassword(password)
+      : account.passwordHash;
+    const upgraded = { ...account, email, passwordHash };
+    // When storage refuses, the stored account stays in force: it still matches.
     if (storeAccount(upgraded)) signedIn = upgraded;
   }
   storeSession(signedIn.email);

@@ -1,4 +1,4 @@
-import { isValidEmail, normalizeEmail } from "./email-address";
+import { isAccountEmail, isValidEmail, normalizeEmail } from "./email-address";
 
 /** The one local account of the installation. */
 export interface UserAccount {
@@ -53,14 +53,15 @@ export function loadAccount(): UserAccount | null {
 }
 
 /**
- * The signed-in e-mail: the account's e-mail when the stored session names it (after normalising),
- * else the empty text. A session entry that does not match is left where it is.
+ * The signed-in e-mail: the account's e-mail when the stored session names it (after normalising,
+ * by today's rule or the earlier one), else the empty text. A session entry that does not match is
+ * left where it is.
  */
 export function loadSessionEmail(): string {
   const account = loadAccount();
   const session = readItem(sessionKey);
   if (!account || !session) return "";
-  return normalizeEmail(session) === account.email ? account.email : "";
+  return isAccountEmail(session, account.email) ? account.email : "";
 }
 
 /** Writes the account as compact JSON; false (and a console line) when web storage refuses it. */
