@@ -52,6 +52,7 @@ export function SettingsPage({ state, settings, owners, importer, workspace }: S
         />
       </SettingsPanel>
       <ImportPanel
+        loading={state.loading}
         importUrl={state.importUrl}
         importNotice={state.importNotice}
         importBusy={state.importBusy}

@@ -3,6 +3,7 @@ import type { ImportCandidate } from "./import-types";
 interface ImportCandidateBoxProps {
   candidates: ImportCandidate[];
   bulkBusy: boolean;
+  loading: boolean;
   onSelectAll: () => void;
   onClearAll: () => void;
   onToggle: (id: string) => void;
@@ -11,7 +12,7 @@ interface ImportCandidateBoxProps {
 
 /** The tickable list of discovered listing links and the button that builds previews of the ticked. */
 export function ImportCandidateBox(props: ImportCandidateBoxProps) {
-  const { candidates, bulkBusy, onToggle } = props;
+  const { candidates, bulkBusy, loading, onToggle } = props;
   return (
     <div className="bulk-import-box">
       <div className="bulk-import-heading">
@@ -49,7 +50,7 @@ export function ImportCandidateBox(props: ImportCandidateBoxProps) {
       <button
         type="button"
         className="secondary-button"
-        disabled={bulkBusy}
+        disabled={bulkBusy || loading}
         onClick={props.onBuildPreviews}
       >
         {bulkBusy ? "Onizleme hazirlaniyor..." : "Onizleme listesi hazirla"}

@@ -5,6 +5,8 @@ import { ImportPreviewBox } from "./import-preview-box";
 import type { ImportCandidate, ImportPreview } from "./import-types";
 
 interface ImportPanelProps {
+  /** The start-up load is under way: nothing may be compared with or added to the list yet. */
+  loading: boolean;
   importUrl: string;
   importNotice: string | null;
   importBusy: boolean;
@@ -24,7 +26,7 @@ interface ImportPanelProps {
 
 /** The listing import, the right column of the settings tab: the address form and the bulk boxes. */
 export function ImportPanel(props: ImportPanelProps) {
-  const { importUrl, importNotice, importBusy, bulkBusy, candidates, previews } = props;
+  const { loading, importUrl, importNotice, importBusy, bulkBusy, candidates, previews } = props;
 
   return (
     <section className="panel import-panel">
@@ -50,13 +52,13 @@ export function ImportPanel(props: ImportPanelProps) {
         </label>
         {importNotice ? <div className="notice-card">{importNotice}</div> : null}
         <div className="form-actions">
-          <button type="submit" className="primary-button" disabled={importBusy}>
+          <button type="submit" className="primary-button" disabled={importBusy || loading}>
             {importBusy ? "Ilan okunuyor..." : "Siteden forma aktar"}
           </button>
           <button
             type="button"
             className="secondary-button"
-            disabled={importBusy || bulkBusy}
+            disabled={importBusy || bulkBusy || loading}
             onClick={props.onSearchLinks}
           >
             Detayli arama
@@ -67,6 +69,7 @@ export function ImportPanel(props: ImportPanelProps) {
         <ImportCandidateBox
           candidates={candidates}
           bulkBusy={bulkBusy}
+          loading={loading}
           onSelectAll={props.onSelectAll}
           onClearAll={props.onClearAll}
           onToggle={props.onToggleCandidate}
@@ -77,6 +80,7 @@ export function ImportPanel(props: ImportPanelProps) {
         <ImportPreviewBox
           previews={previews}
           bulkBusy={bulkBusy}
+          loading={loading}
           onSave={props.onSavePreviews}
           onClear={props.onClearPreviews}
         />

@@ -3,6 +3,7 @@ import type { ImportPreview } from "./import-types";
 interface ImportPreviewBoxProps {
   previews: ImportPreview[];
   bulkBusy: boolean;
+  loading: boolean;
   onSave: () => void;
   onClear: () => void;
 }
@@ -14,7 +15,8 @@ function locationText(city: string, district: string): string {
 }
 
 /** The parsed listings waiting to be saved, with the save and clear buttons. */
-export function ImportPreviewBox({ previews, bulkBusy, onSave, onClear }: ImportPreviewBoxProps) {
+export function ImportPreviewBox(props: ImportPreviewBoxProps) {
+  const { previews, bulkBusy, loading, onSave, onClear } = props;
   return (
     <div className="bulk-import-box">
       <div className="bulk-import-heading">
@@ -32,7 +34,12 @@ export function ImportPreviewBox({ previews, bulkBusy, onSave, onClear }: Import
         ))}
       </div>
       <div className="form-actions">
-        <button type="button" className="primary-button" disabled={bulkBusy} onClick={onSave}>
+        <button
+          type="button"
+          className="primary-button"
+          disabled={bulkBusy || loading}
+          onClick={onSave}
+        >
           {bulkBusy ? "Secili onizlemeler kaydediliyor..." : "Onizlemedeki ilanlari kaydet"}
         </button>
         <button type="button" className="secondary-button" onClick={onClear}>

@@ -67,10 +67,14 @@ function renderPanel(records: PropertyRecord[] = []) {
     const state = useAppState();
     const importer = useImporter(state);
     latest = state;
-    const { setRecordList } = state;
-    useEffect(() => setRecordList(records), [setRecordList]);
+    const { setRecordList, setLoading } = state;
+    useEffect(() => {
+      setRecordList(records);
+      setLoading(false);
+    }, [setRecordList, setLoading]);
     return (
       <ImportPanel
+        loading={state.loading}
         importUrl={state.importUrl}
         importNotice={state.importNotice}
         importBusy={state.importBusy}
@@ -276,6 +280,29 @@ describe("single import", () => {
     await noticeBecomes(
       "Ilan form alanlarina aktarildi. Kontrol edip Kaydi ekle butonuna basabilirsiniz.",
     );
+  });
+});
+
+describe("while the records are still loading at start", () => {
+  it("disables every import action, and enables them when the load ends", async () => {
+    site[detailUrl(1)] = listingJson("AB-7", "Deniz manzarali daire");
+    const panel = renderPanel();
+    await offer(detailUrl(1));
+    await buildPreviews();
+    const actions = [
+      "Siteden forma aktar",
+      "Detayli arama",
+      "Onizleme listesi hazirla",
+      "Onizlemedeki ilanlari kaydet",
+    ];
+
+    act(() => panel.state().setLoading(true));
+    expect(actions.map((name) => button(name).disabled)).toEqual([true, true, true, true]);
+    fireEvent.click(button("Onizlemedeki ilanlari kaydet"));
+    expect(upsertRecord).not.toHaveBeenCalled();
+
+    act(() => panel.state().setLoading(false));
+    expect(actions.map((name) => button(name).disabled)).toEqual([false, false, false, false]);
   });
 });
 
