@@ -48,6 +48,7 @@ export function MainDialogs({ state, settings, owners, portfolio, documents }: M
       {state.pdfRequest && (
         <PdfCustomerDialog
           customer={state.customer}
+          busy={state.pdfBusy}
           onFieldChange={documents.setCustomerField}
           onConfirm={documents.confirmPdfDialog}
           onClose={documents.closePdfDialog}

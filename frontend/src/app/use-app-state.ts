@@ -38,6 +38,7 @@ export function useAppState() {
   const [pdfNotice, setPdfNotice] = useState<string | null>(null);
   const [customer, setCustomer] = useState<CustomerDetails>(emptyCustomerDetails);
   const [pdfRequest, setPdfRequest] = useState<PdfRequest | null>(null);
+  const [pdfBusy, setPdfBusy] = useState(false);
   const [companySettings, setCompanySettings] = useState<CompanySettings>(loadSettings);
   const [qrSettingsOpen, setQrSettingsOpen] = useState(false);
   const [ownersOpen, setOwnersOpen] = useState(false);
@@ -102,6 +103,8 @@ export function useAppState() {
     setCustomer,
     pdfRequest,
     setPdfRequest,
+    pdfBusy,
+    setPdfBusy,
     companySettings,
     setCompanySettings,
     qrSettingsOpen,

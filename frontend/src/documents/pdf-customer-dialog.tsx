@@ -3,6 +3,8 @@ import type { CustomerDetails } from "./pdf-request";
 
 interface PdfCustomerDialogProps {
   customer: CustomerDetails;
+  /** A document is being built: the download buttons wait for it. */
+  busy: boolean;
   onFieldChange: (field: keyof CustomerDetails, value: string) => void;
   onConfirm: (withDetails: boolean) => void;
   onClose: () => void;
@@ -24,6 +26,7 @@ const rows: ReadonlyArray<readonly [Control, Control]> = [
 /** Asks for the customer a brochure or list PDF is meant for; the details go into that one document. */
 export function PdfCustomerDialog({
   customer,
+  busy,
   onFieldChange,
   onConfirm,
   onClose,
@@ -51,10 +54,20 @@ export function PdfCustomerDialog({
         </div>
       ))}
       <div className="pdf-customer-actions">
-        <button type="button" className="secondary-button" onClick={() => onConfirm(false)}>
+        <button
+          type="button"
+          className="secondary-button"
+          disabled={busy}
+          onClick={() => onConfirm(false)}
+        >
           Bilgisiz indir
         </button>
-        <button type="button" className="primary-button" onClick={() => onConfirm(true)}>
+        <button
+          type="button"
+          className="primary-button"
+          disabled={busy}
+          onClick={() => onConfirm(true)}
+        >
           Bilgiyle indir
         </button>
       </div>

@@ -195,6 +195,48 @@ describe("a brochure request", () => {
   });
 });
 
+describe("a document being built", () => {
+  it.each([
+    { request: "a brochure", open: "PDF", first: "Bilgiyle indir", second: "Bilgiyle indir" },
+    { request: "a brochure", open: "PDF", first: "Bilgisiz indir", second: "Bilgiyle indir" },
+    {
+      request: "a list",
+      open: "Satılık PDF indir",
+      first: "Bilgisiz indir",
+      second: "Bilgisiz indir",
+    },
+  ])(
+    "disables the dialog's buttons, so $first then $second makes one document of $request",
+    async ({ open, first, second }) => {
+      let finish: () => void = () => {};
+      const pending = () => new Promise<void>((resolve) => (finish = resolve));
+      vi.mocked(saveBrochurePdf).mockImplementation(pending);
+      vi.mocked(saveStatusListPdf).mockImplementation(pending);
+      renderRecordsPage({ records: [villa()] });
+      const opener = open === "PDF" ? button(open, cardOf("Villa")) : button(open);
+      await userEvent.click(opener);
+      const dialog = customerDialog()!;
+
+      await userEvent.click(button(first, dialog));
+      await userEvent.click(button(second, dialog));
+
+      expect(button("Bilgisiz indir", dialog).disabled).toBe(true);
+      expect(button("Bilgiyle indir", dialog).disabled).toBe(true);
+      const made = () =>
+        vi.mocked(saveBrochurePdf).mock.calls.length +
+        vi.mocked(saveStatusListPdf).mock.calls.length;
+      expect(made()).toBe(1);
+      await act(async () => finish());
+      expect(customerDialog()).toBeNull();
+      expect(made()).toBe(1);
+
+      // The next request's buttons are free again.
+      await userEvent.click(opener);
+      expect(button(first, customerDialog()!).disabled).toBe(false);
+    },
+  );
+});
+
 describe("a status list request", () => {
   const portfolio = (): PropertyRecord[] => [
     makeRecord({ title: "Satilik 1", status: "Satilik" }),

@@ -1,4 +1,4 @@
-import { useCallback } from "react";
+import { useCallback, useRef } from "react";
 
 import type { AppState } from "../app/use-app-state";
 import { useLatest } from "../portfolio/use-latest";
@@ -67,8 +67,12 @@ async function producePdf(
  * PDF, the brochure preview and the spreadsheet list. Handlers read the state as it is when they run.
  */
 export function useDocumentRequests(state: AppState) {
-  const { setPdfRequest, setCustomer, setPdfNotice, setPdfPreviewUrl, setNotice } = state;
+  const { setPdfRequest, setCustomer, setPdfNotice, setPdfPreviewUrl, setNotice, setPdfBusy } =
+    state;
   const latest = useLatest(state);
+  // Set at once on the first click, before React draws the disabled buttons: a double click makes
+  // one document.
+  const building = useRef(false);
 
   const openPdfDialog = useCallback(
     (request: PdfRequest) => {
@@ -92,7 +96,9 @@ export function useDocumentRequests(state: AppState) {
   const confirmPdfDialog = useCallback(
     async (withDetails: boolean) => {
       const { pdfRequest, customer, recordList, companySettings } = latest.current;
-      if (!pdfRequest) return;
+      if (!pdfRequest || building.current) return;
+      building.current = true;
+      setPdfBusy(true);
       setPdfNotice(null);
       try {
         const details = withDetails ? customer : emptyCustomerDetails();
@@ -102,10 +108,13 @@ export function useDocumentRequests(state: AppState) {
         console.error(pdfSaveFailedLogPrefix, error);
         setPdfNotice(pdfSaveFailedNotice(pdfRequest));
         return;
+      } finally {
+        building.current = false;
+        setPdfBusy(false);
       }
       closePdfDialog();
     },
-    [closePdfDialog, latest, setPdfNotice],
+    [closePdfDialog, latest, setPdfBusy, setPdfNotice],
   );
 
   const previewPdf = useCallback(
