@@ -6,6 +6,7 @@ import { useImporter } from "../importer/use-importer";
 import { usePortfolio } from "../portfolio/use-portfolio";
 import { useOwnerDirectory } from "../owners/use-owner-directory";
 import { SupportDialog } from "../settings/support-dialog";
+import { DialogBoundary, TabPageBoundary } from "../ui/render-fault-boundary";
 import { useCompanySettings } from "../settings/use-company-settings";
 import { useSharedWorkspace } from "../workspace/use-shared-workspace";
 import { MainDialogs } from "./main-dialogs";
@@ -41,7 +42,11 @@ export function App() {
           onOpenSupport={settings.openSupport}
           onToggleReset={access.toggleResetMode}
         />
-        {state.supportOpen && <SupportDialog onClose={settings.closeSupport} />}
+        {state.supportOpen && (
+          <DialogBoundary onClose={settings.closeSupport}>
+            <SupportDialog onClose={settings.closeSupport} />
+          </DialogBoundary>
+        )}
       </div>
     );
   }
@@ -56,22 +61,25 @@ export function App() {
         onOpenSupport={() => state.setSupportOpen(true)}
         onSignOut={access.signOut}
       />
-      {state.activeTab === "records" ? (
-        <RecordsPage
-          state={state}
-          recordForm={recordForm}
-          portfolio={portfolio}
-          documents={documents}
-        />
-      ) : (
-        <SettingsPage
-          state={state}
-          settings={settings}
-          owners={owners}
-          importer={importer}
-          workspace={workspace}
-        />
-      )}
+      {/* Keyed by tab, so each tab starts with a boundary of its own. */}
+      <TabPageBoundary key={state.activeTab} onBack={() => state.setActiveTab("records")}>
+        {state.activeTab === "records" ? (
+          <RecordsPage
+            state={state}
+            recordForm={recordForm}
+            portfolio={portfolio}
+            documents={documents}
+          />
+        ) : (
+          <SettingsPage
+            state={state}
+            settings={settings}
+            owners={owners}
+            importer={importer}
+            workspace={workspace}
+          />
+        )}
+      </TabPageBoundary>
       <MainDialogs
         state={state}
         settings={settings}

@@ -8,6 +8,7 @@ import type { Portfolio } from "../portfolio/use-portfolio";
 import { QrSettingsDialog } from "../settings/qr-settings-dialog";
 import { SupportDialog } from "../settings/support-dialog";
 import type { CompanySettingsHandlers } from "../settings/use-company-settings";
+import { DialogBoundary } from "../ui/render-fault-boundary";
 import type { AppState } from "./use-app-state";
 
 interface MainDialogsProps {
@@ -20,52 +21,67 @@ interface MainDialogsProps {
 
 /**
  * The main screen's dialogs in their drawing order (support, owner directory, QR links, customer
- * details, brochure preview, gallery), so a later one lies above an earlier one.
+ * details, brochure preview, gallery), so a later one lies above an earlier one. Each has a boundary
+ * of its own: one that cannot be drawn shows a notice in its place and closes as it would.
  */
 export function MainDialogs({ state, settings, owners, portfolio, documents }: MainDialogsProps) {
   return (
     <>
-      {state.supportOpen && <SupportDialog onClose={settings.closeSupport} />}
+      {state.supportOpen && (
+        <DialogBoundary onClose={settings.closeSupport}>
+          <SupportDialog onClose={settings.closeSupport} />
+        </DialogBoundary>
+      )}
       {state.ownersOpen && (
-        <OwnerDirectoryDialog
-          entries={owners.entries}
-          formOpen={state.ownerFormOpen}
-          draft={state.ownerDraft}
-          onDraftChange={owners.updateDraft}
-          onToggleForm={owners.toggleForm}
-          onCancelDraft={owners.cancelDraft}
-          onSave={owners.addManualOwner}
-          onClose={owners.close}
-        />
+        <DialogBoundary onClose={owners.close}>
+          <OwnerDirectoryDialog
+            entries={owners.entries}
+            formOpen={state.ownerFormOpen}
+            draft={state.ownerDraft}
+            onDraftChange={owners.updateDraft}
+            onToggleForm={owners.toggleForm}
+            onCancelDraft={owners.cancelDraft}
+            onSave={owners.addManualOwner}
+            onClose={owners.close}
+          />
+        </DialogBoundary>
       )}
       {state.qrSettingsOpen && (
-        <QrSettingsDialog
-          settings={state.companySettings}
-          onFieldChange={settings.setField}
-          onClose={settings.closeQrSettings}
-        />
+        <DialogBoundary onClose={settings.closeQrSettings}>
+          <QrSettingsDialog
+            settings={state.companySettings}
+            onFieldChange={settings.setField}
+            onClose={settings.closeQrSettings}
+          />
+        </DialogBoundary>
       )}
       {state.pdfRequest && (
-        <PdfCustomerDialog
-          customer={state.customer}
-          busy={state.pdfBusy}
-          onFieldChange={documents.setCustomerField}
-          onConfirm={documents.confirmPdfDialog}
-          onClose={documents.closePdfDialog}
-        />
+        <DialogBoundary onClose={documents.closePdfDialog}>
+          <PdfCustomerDialog
+            customer={state.customer}
+            busy={state.pdfBusy}
+            onFieldChange={documents.setCustomerField}
+            onConfirm={documents.confirmPdfDialog}
+            onClose={documents.closePdfDialog}
+          />
+        </DialogBoundary>
       )}
       {state.pdfPreviewUrl && (
-        <PdfPreviewDialog url={state.pdfPreviewUrl} onClose={documents.closePdfPreview} />
+        <DialogBoundary onClose={documents.closePdfPreview}>
+          <PdfPreviewDialog url={state.pdfPreviewUrl} onClose={documents.closePdfPreview} />
+        </DialogBoundary>
       )}
       {portfolio.galleryRecord && portfolio.galleryImage !== null && (
-        <GalleryDialog
-          record={portfolio.galleryRecord}
-          images={portfolio.galleryImages}
-          index={state.galleryIndex}
-          onClose={portfolio.closeGallery}
-          onStep={portfolio.stepGallery}
-          onSelect={state.setGalleryIndex}
-        />
+        <DialogBoundary onClose={() => void portfolio.closeGallery()}>
+          <GalleryDialog
+            record={portfolio.galleryRecord}
+            images={portfolio.galleryImages}
+            index={state.galleryIndex}
+            onClose={portfolio.closeGallery}
+            onStep={portfolio.stepGallery}
+            onSelect={state.setGalleryIndex}
+          />
+        </DialogBoundary>
       )}
     </>
   );
