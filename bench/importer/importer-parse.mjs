@@ -1,7 +1,7 @@
 // The listing importer's parse of pages that are hostile to its text scans, against an ordinary listing
-// page of the same size, in Debian's Chromium: the time one parseListingSource call holds the page's
-// script thread (photo fetches answered at once). Prints medians and ratios; times are reported, never
-// judged.
+// page of the same size, in Debian's Chromium: the time one parseListingSource call takes (photo
+// fetches answered at once), and the longest task of the page's script thread meanwhile. Prints
+// medians and ratios; times are reported, never judged.
 //
 // Environment: IMPORTER_FRONTEND, another checkout's front end to measure (default frontend/);
 // BENCH_RUNS, measured runs of each page after one warm-up (default 5); CHROMIUM_PATH.
@@ -17,7 +17,7 @@ const root = join(dirname(fileURLToPath(import.meta.url)), "../..");
 const frontend = process.env.IMPORTER_FRONTEND ?? join(root, "frontend");
 const runs = Number(process.env.BENCH_RUNS ?? 5);
 const { createServer } = createRequire(join(frontend, "package.json"))("vite");
-// A parse of a page up to this size should hold the script thread no longer than the limit.
+// A parse of a page up to this size should hold the script thread no longer than the limit at a time.
 const largest = 5_000_000;
 const limitMs = 500;
 // Hostile pages against an ordinary one of the same size: a linear scan keeps them within a few times.
@@ -65,19 +65,38 @@ try {
       fetchImageDataUrl: () => Promise.resolve("data:image/jpeg;base64,/9j/2Q=="),
     };
     window.__pages = {};
+    // The longest stretch the parse holds the thread: the longest task while it runs (tasks under
+    // 50 ms are not reported, and count as 50).
     window.__parse = async (name) => {
       const text = window.__pages[name];
       globalThis.gc?.();
+      const tasks = [];
+      const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries()));
+      observer.observe({ type: "longtask" });
+      await new Promise((resolve) => setTimeout(resolve, 0));
       const start = performance.now();
       let outcome;
       try {
-        outcome = (
-          await parseListingSource(text, "https://www.doruvan-emlak.example/ilan/1", commands)
-        ).listingNo;
+        const listing = await parseListingSource(
+          text,
+          "https://www.doruvan-emlak.example/ilan/1",
+          commands,
+        );
+        outcome = listing.listingNo;
       } catch (error) {
         outcome = `failed: ${error instanceof Error ? error.message : String(error)}`;
       }
-      return { ms: performance.now() - start, outcome };
+      const end = performance.now();
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      observer.disconnect();
+      const during = tasks.filter(
+        (task) => task.startTime < end && task.startTime + task.duration > start,
+      );
+      return {
+        ms: end - start,
+        outcome,
+        longest: Math.max(50, ...during.map((task) => task.duration)),
+      };
     };
   });
   const put = (name, text) =>
@@ -91,7 +110,7 @@ try {
     const hostileName = `${kind}-${size}`;
     await put(ordinaryName, ordinaryPage(size));
     await put(hostileName, hostilePages[kind](size));
-    const times = { ordinary: [], hostile: [] };
+    const times = { ordinary: [], hostile: [], longest: [] };
     let outcome = "";
     // The two pages take turns, so that a change in the machine's load reaches both alike.
     for (let run = 0; run <= runs; run += 1) {
@@ -101,6 +120,7 @@ try {
       if (run === 0) continue;
       times.ordinary.push(ordinary.ms);
       times.hostile.push(hostile.ms);
+      times.longest.push(Math.max(ordinary.longest, hostile.longest));
     }
     await page.evaluate(
       (names) => names.forEach((name) => delete window.__pages[name]),
@@ -111,6 +131,7 @@ try {
       size,
       ordinary: median(times.ordinary),
       hostile: median(times.hostile),
+      longest: median(times.longest),
       outcome,
     });
   }
@@ -123,7 +144,8 @@ try {
   for (const row of rows) {
     console.error(
       `  ${row.label}: ${row.hostile.toFixed(1)} ms, ordinary page ${row.ordinary.toFixed(1)} ms ` +
-        `(${(row.hostile / row.ordinary).toFixed(2)}x; result: ${row.outcome})`,
+        `(${(row.hostile / row.ordinary).toFixed(2)}x), longest task ${row.longest.toFixed(1)} ms; ` +
+        `result: ${row.outcome}`,
     );
   }
   // For bench/run: figure, ours (the hostile page), its limit (the ordinary page), unit, target ratio.
@@ -131,18 +153,9 @@ try {
     const figure = `importer parse, ${row.label}: against an ordinary page`;
     console.log([figure, row.hostile.toFixed(2), row.ordinary.toFixed(2), "ms", target].join("\t"));
   }
-  const slowest = Math.max(
-    ...rows.filter((row) => row.size === largest).flatMap((row) => [row.hostile, row.ordinary]),
-  );
-  console.log(
-    [
-      `importer parse, slowest 5 MB page: against ${limitMs} ms`,
-      slowest.toFixed(2),
-      limitMs,
-      "ms",
-      1,
-    ].join("\t"),
-  );
+  const longest = Math.max(...rows.filter((row) => row.size === largest).map((row) => row.longest));
+  const figure = `importer parse, longest hold of the script thread by a 5 MB page: against ${limitMs} ms`;
+  console.log([figure, longest.toFixed(2), limitMs, "ms", 1].join("\t"));
 } finally {
   await browser.close();
   await server.close();

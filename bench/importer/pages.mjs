@@ -28,12 +28,12 @@ function listingHead({ price = true } = {}) {
   return head.replace("PRICE", price ? priceLine : "");
 }
 
-/** The similar listings a listing page shows below its own, one card each. */
+/** The similar listings a listing page shows below its own, one card each (no photographs of its own). */
 function card(index) {
   const no = 10000 + index;
   return (
     `<div class="ilan-kart"><a href="/ilan/satilik-daire/konut-${no}">` +
-    `<img src="/foto/k${no}.jpg" alt="Benzer ilan"><h3>Satılık 2+1 Daire ${90 + (index % 60)} m&sup2;</h3>` +
+    `<span class="foto" style="background-image: url(/foto/k${no}.jpg)"></span><h3>Satılık 2+1 Daire ${90 + (index % 60)} m&sup2;</h3>` +
     `<p>${1 + (index % 9)}.${String(index % 1000).padStart(3, "0")}.000 TL</p>` +
     `<p>Muratpaşa / Antalya</p><p>Yayın tarihi: 1${index % 10}.03.2026</p></a></div>\n`
   );

@@ -12,48 +12,31 @@ export function decodeHtmlEntities(text: string): string {
   return doc.querySelector("textarea")?.textContent ?? text;
 }
 
-/**
- * Every piece from "<name" to the next "</name>" (ASCII letters in any case) made one space. Once an
- * opening has no closing after it, no later opening has one either: the scan stops there rather than
- * searching to the end again from every later opening.
- */
-function withoutElements(html: string, name: string): string {
-  const opening = new RegExp(`<${name}`, "gi");
-  const closing = new RegExp(`</${name}>`, "gi");
-  const kept: string[] = [];
-  let from = 0;
-  for (;;) {
-    opening.lastIndex = from;
-    const start = opening.exec(html);
-    if (!start) break;
-    closing.lastIndex = start.index + start[0].length;
-    if (!closing.exec(html)) break;
-    kept.push(html.slice(from, start.index), " ");
-    from = closing.lastIndex;
-  }
-  kept.push(html.slice(from));
-  return kept.join("");
+/** The index just after the last match of the global pattern in the text, 0 when there is none. */
+function endOfLast(text: string, pattern: RegExp): number {
+  let end = 0;
+  for (let found = pattern.exec(text); found; found = pattern.exec(text)) end = pattern.lastIndex;
+  return end;
 }
 
 /**
- * Every tag, a "<" up to the next ">" with at least one character between, made one space. After the
- * last ">" no "<" starts a tag: the scan stops there rather than searching to the end from each "<".
+ * The pattern's matches in the text made one space, searched for only up to `end`, past which none
+ * can end (the last ">" or end tag). From every opening with nothing after it to close it, the search
+ * ran to the end of the text again: quadratic time on a page full of them.
  */
+function replaceUpTo(text: string, end: number, pattern: RegExp): string {
+  return text.slice(0, end).replace(pattern, " ") + text.slice(end);
+}
+
+/** Every piece from "<name" to the next "</name>" (ASCII letters in any case) made one space. */
+function withoutElements(html: string, name: string): string {
+  const end = endOfLast(html, new RegExp(`</${name}>`, "gi"));
+  return replaceUpTo(html, end, new RegExp(`<${name}[\\s\\S]*?<\\/${name}>`, "gi"));
+}
+
+/** Every tag, a "<" up to the next ">" with at least one character between, made one space. */
 function withoutTags(text: string): string {
-  const kept: string[] = [];
-  let from = 0;
-  let start = text.indexOf("<");
-  while (start >= 0) {
-    const end = text.indexOf(">", start + 1);
-    if (end < 0) break;
-    if (end > start + 1) {
-      kept.push(text.slice(from, start), " ");
-      from = end + 1;
-    }
-    start = text.indexOf("<", Math.max(from, start + 1));
-  }
-  kept.push(text.slice(from));
-  return kept.join("");
+  return replaceUpTo(text, text.lastIndexOf(">") + 1, /<[^>]+>/g);
 }
 
 /** The page text of an HTML text: plain lines separated by line feeds, references decoded last. */

@@ -8,6 +8,7 @@ import { findListingObject, mapObjectToListing, type NamedMembers } from "./json
 import { firstMatch, findPrice, labeledValue } from "./labeled-values";
 import { shellListingCommands, type ListingCommands } from "./listing-commands";
 import { findDescription } from "./listing-description";
+import { nextTask } from "./next-task";
 import { isListingImageUrl, resolveUrl } from "./listing-urls";
 import { isValidListing } from "./listing-validity";
 import { readSitemapImageLocs, readSitemapLocs } from "./sitemap-reading";
@@ -93,12 +94,16 @@ async function fromHtml(
   xml: XMLDocument | null,
   commands: ListingCommands,
 ): Promise<ParsedListing> {
+  // A large page takes a while to read: the steps below leave the page's thread between them.
   const doc = new DOMParser().parseFromString(text, "text/html");
+  await nextTask();
   const pageText = htmlToText(text);
+  await nextTask();
   const label = (...labels: string[]) => labeledValue(pageText, labels);
   const title = titleOf(doc);
   const place = detectCityDistrict(pageText, title);
   const description = findDescription(doc, pageText, title);
+  await nextTask();
   const price = label("İlan Fiyatı", "Ilan Fiyati") || findPrice(pageText);
   const status = guessStatus(
     label("Durum", "İlan Durumu", "Ilan Durumu", "Kategori"),
