@@ -1,11 +1,9 @@
 // Build-time tool: turns every file of the front-end build folder into a
-// generated C++ table of brotli streams (quality 11, window 22), with the
-// "'sha256-<base64>'" hash of each script file in path order.
+// generated C++ table of brotli streams (quality 11, window 22).
 //
 //   embed-dist <dist folder> <output .cpp>
 
 #include <brotli/encode.h>
-#include <glib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,17 +43,6 @@ std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& plain) {
     }
     out.resize(size);
     return out;
-}
-
-std::string script_hash(const std::vector<std::uint8_t>& plain) {
-    const std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum(g_checksum_new(G_CHECKSUM_SHA256),
-                                                                          &g_checksum_free);
-    g_checksum_update(checksum.get(), plain.data(), static_cast<gssize>(plain.size()));
-    std::uint8_t digest[32];
-    gsize digest_size = sizeof digest;
-    g_checksum_get_digest(checksum.get(), digest, &digest_size);
-    const std::unique_ptr<gchar, decltype(&g_free)> base64(g_base64_encode(digest, digest_size), &g_free);
-    return "'sha256-" + std::string(base64.get()) + "'";
 }
 
 // Octal escapes of three digits cannot run into the next character, so the
@@ -115,12 +101,8 @@ void generate(const fs::path& dist, const fs::path& output) {
         << "#include <cstdint>\n#include <string_view>\n\n#include \"assets/embedded-front-end.h\"\n\n"
         << "namespace vitrova::assets {\n\nnamespace {\n\n";
 
-    std::vector<std::string> hashes;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::vector<std::uint8_t> plain = read_file(inputs[i].file);
-        if (inputs[i].table_path.ends_with(".js")) {
-            hashes.push_back(script_hash(plain));
-        }
         out << "// " << inputs[i].table_path << ": " << plain.size() << " bytes plain\n";
         out << "constexpr char k_file_" << i << "[] =\n    ";
         write_literal(out, compress(plain));
@@ -136,16 +118,7 @@ void generate(const fs::path& dist, const fs::path& output) {
         out << "        {" << quoted(inputs[i].table_path) << ", {bytes_of(k_file_" << i
             << "), sizeof k_file_" << i << " - 1}},\n";
     }
-    out << "    };\n";
-    if (hashes.empty()) {
-        out << "    return EmbeddedTable{.files = files, .script_hashes = {}};\n";
-    } else {
-        out << "    static constexpr std::string_view hashes[] = {\n";
-        for (const std::string& hash : hashes) {
-            out << "        " << quoted(hash) << ",\n";
-        }
-        out << "    };\n    return EmbeddedTable{.files = files, .script_hashes = hashes};\n";
-    }
+    out << "    };\n    return EmbeddedTable{.files = files};\n";
     out << "}\n\n}  // namespace vitrova::assets\n";
 
     const fs::path temporary = output.string() + ".tmp";

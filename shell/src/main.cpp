@@ -65,11 +65,6 @@ vitrova::commands::FetchSettings fetch_settings() {
     return settings;
 }
 
-// The setup hook: nothing to do.
-vitrova::core::Result<void> setup() {
-    return {};
-}
-
 int run() {
     const std::filesystem::path config = app::config_folder();
 
@@ -147,10 +142,6 @@ int run() {
     }
     dialog.set_parent(main_window.value()->window());
     window.add_window(std::string(context->main_window.label), main_window.value()->window());
-
-    if (const vitrova::core::Result<void> done = setup(); !done) {
-        fail_startup("setting up the application failed: " + done.error().message);
-    }
 
     gtk_main();
     return 0;

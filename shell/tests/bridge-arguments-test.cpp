@@ -122,10 +122,9 @@ TEST(BridgeArguments, AFileWriteNeedsItsPathHeader) {
     EXPECT_FALSE(parse_file_write(call).ok());
 
     call.headers.emplace("path", "%2Ftmp%2Fbro%C5%9Fur.pdf");
-    const auto without_options = parse_file_write(call);
-    ASSERT_TRUE(without_options.ok());
-    EXPECT_EQ(without_options.value().path_header, "%2Ftmp%2Fbro%C5%9Fur.pdf");
-    EXPECT_EQ(without_options.value().options_header, "");
+    const auto parsed = parse_file_write(call);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.value().path_header, "%2Ftmp%2Fbro%C5%9Fur.pdf");
 }
 
 }  // namespace

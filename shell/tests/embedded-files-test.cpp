@@ -50,21 +50,6 @@ TEST(EmbeddedFiles, PathsAreComparedExactly) {
     }
 }
 
-TEST(EmbeddedFiles, KeepsTheScriptHashesInPathOrder) {
-    const EmbeddedFiles files(embedded_front_end());
-    const PageScriptHashes hashes = files.script_hashes("/index.html");
-    // sha256 of the two fixture scripts, as `openssl dgst -sha256 -binary | base64` gives them.
-    const std::vector<std::string_view> expected{
-        "'sha256-oUcYVAwYGMB/INhfvtmmLWkvN1M/LKFYvRMRNr1wvwE='",  // /assets/app-F1xture.js
-        "'sha256-Ef8TRoEjEtDMt8T9Bhr+KhhuvvuoXrVB+8DcWGd/mkU='",  // /assets/lazy-F1xture.js
-    };
-    EXPECT_EQ(hashes.global, expected);
-    for (const std::string_view hash : hashes.global) {
-        EXPECT_EQ(hash.size(), 53U);
-    }
-    EXPECT_TRUE(hashes.inline_scripts.empty());
-}
-
 // A table whose one entry is a damaged copy of the real entry page's stream.
 class DamagedStream : public testing::Test {
 protected:
@@ -79,9 +64,7 @@ protected:
 
     [[nodiscard]] bool found_after(const std::vector<std::uint8_t>& stream) {
         m_entry = EmbeddedFile{.path = "/index.html", .brotli = stream};
-        return EmbeddedFiles(EmbeddedTable{.files = {&m_entry, 1}, .script_hashes = {}})
-            .lookup("/index.html")
-            .has_value();
+        return EmbeddedFiles(EmbeddedTable{.files = {&m_entry, 1}}).lookup("/index.html").has_value();
     }
 
     std::vector<std::uint8_t> m_stream;

@@ -4,11 +4,8 @@
 
 #include <cctype>
 
-#include "call-fixtures.h"
-
-#ifdef VITROVA_WITH_PERMISSIONS
 #include "app/permission-check.h"
-#endif
+#include "call-fixtures.h"
 
 namespace vitrova::ipc {
 namespace {
@@ -201,7 +198,6 @@ TEST(Reply, ADroppedReplyAnswersOnceAndASecondSendIsIgnored) {
     EXPECT_EQ(twice.only().value(), 1);
 }
 
-#ifdef VITROVA_WITH_PERMISSIONS
 // The router in front of the real permission set, with every bridge recording what reached it.
 class RouterWithPermissions : public testing::Test {
 protected:
@@ -265,7 +261,6 @@ TEST_F(RouterWithPermissions, TheFrontEndsBridgeCallsGoThroughAndOthersAreRefuse
     EXPECT_TRUE(m_bridge_calls.empty());
     EXPECT_EQ(route("unknown_command"), core::ErrorCode::not_found);
 }
-#endif
 
 }  // namespace
 }  // namespace vitrova::ipc

@@ -61,8 +61,7 @@ ipc::BridgeHandler fs_routes(const bridges::fs::WritableScope& writable, ipc::Wo
         }
         auto owned = std::make_shared<ipc::Call>(std::move(call));
         pool.post([&writable, owned, write = std::move(arguments.value())] {
-            core::Result<void> written =
-                bridges::fs::write_file(writable, write.path_header, owned->body, write.options_header);
+            core::Result<void> written = bridges::fs::write_file(writable, write.path_header, owned->body);
             owned->reply.send(written ? ipc::Answer(nlohmann::json(nullptr)) : ipc::Answer(written.error()));
         });
     };

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/version.h"
+
 namespace vitrova::app {
 
 struct Identity {
@@ -41,21 +43,9 @@ struct WebViewConfiguration {
     bool developer_tools;  // on in debug builds only
 };
 
-struct PageSecurity {
-    std::string_view content_security_policy;  // empty: no policy is added to served pages
-};
-
-struct PackageInformation {
-    std::string_view name;
-    std::string_view version;
-    std::string_view authors;
-    std::string_view description;
-    std::string_view package_name;
-};
-
 inline constexpr Identity k_identity{
     .product_name = "Vitrova",
-    .version = "1.0.0",
+    .version = k_version,
     .identifier = "com.talvik.vitrova",
 };
 
@@ -83,16 +73,6 @@ inline constexpr WebViewConfiguration k_web_view{
 #else
     .developer_tools = true,
 #endif
-};
-
-inline constexpr PageSecurity k_page_security{.content_security_policy = ""};
-
-inline constexpr PackageInformation k_package{
-    .name = "Vitrova",
-    .version = "1.0.0",
-    .authors = "TLVK",
-    .description = "Doruvan icin masaustu sunum uygulamasi",
-    .package_name = "app",
 };
 
 // The page's own origin: a custom scheme that never changes between

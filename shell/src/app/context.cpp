@@ -5,10 +5,6 @@
 namespace vitrova::app {
 
 core::Result<std::unique_ptr<const ApplicationContext>> build_context(assets::EmbeddedTable files) {
-    const std::optional<SemanticVersion> version = parse_semantic_version(k_package.version);
-    if (!version) {
-        return core::make_error(core::ErrorCode::internal, "the package version is not a semantic version");
-    }
     try {
         auto authority =
             std::make_shared<const permissions::RuntimeAuthority>(permissions::build_runtime_authority());
@@ -16,15 +12,6 @@ core::Result<std::unique_ptr<const ApplicationContext>> build_context(assets::Em
             .identity = k_identity,
             .main_window = k_main_window,
             .web_view = k_web_view,
-            .security = k_page_security,
-            .package =
-                PackageInfo{
-                    .name = k_package.name,
-                    .version = *version,
-                    .authors = k_package.authors,
-                    .description = k_package.description,
-                    .package_name = k_package.package_name,
-                },
             .permissions = std::move(authority),
             .files = assets::EmbeddedFiles(files),
             .default_icon = default_window_icon(),

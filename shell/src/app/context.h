@@ -1,34 +1,22 @@
 #pragma once
 
-// The application context: the fixed configuration, the package information,
-// the permission set and the embedded front-end files. Built once at start
-// and read-only afterwards, shared with every thread.
+// The application context: the fixed configuration, the permission set and the embedded front-end files.
+// Built once at start and read-only afterwards, shared with every thread.
 
 #include <memory>
 
 #include "app/configuration.h"
 #include "app/default-icon.h"
-#include "app/semantic-version.h"
 #include "assets/embedded-files.h"
 #include "core/result.h"
 #include "permissions/runtime-authority.h"
 
 namespace vitrova::app {
 
-struct PackageInfo {
-    std::string_view name;
-    SemanticVersion version;
-    std::string_view authors;
-    std::string_view description;
-    std::string_view package_name;
-};
-
 struct ApplicationContext {
     const Identity& identity;
     const WindowConfiguration& main_window;
     const WebViewConfiguration& web_view;
-    const PageSecurity& security;
-    PackageInfo package;
     std::shared_ptr<const permissions::RuntimeAuthority> permissions;
     assets::EmbeddedFiles files;
     const IconPixels& default_icon;

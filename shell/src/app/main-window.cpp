@@ -5,6 +5,8 @@
 #include "app/folders.h"
 #include "app/navigation-rules.h"
 #include "app/page-scripts.h"
+#include "app/semantic-version.h"
+#include "gtk/webkit-ptr.h"
 #include "core/private-files.h"
 #ifdef VITROVA_STARTUP_PROBE
 #include "app/startup-probe.h"
@@ -35,11 +37,10 @@ gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation) {
 
 void add_page_script(WebKitUserContentManager* content, std::string_view source) {
     const std::string text(source);
-    WebKitUserScript* script =
-        webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
+    const gtk::UserScriptPtr script(webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                           nullptr, nullptr));
+    webkit_user_content_manager_add_script(content, script.get());
 }
 
 void configure_settings(WebKitWebView* view, const WebViewConfiguration& configuration) {
@@ -181,11 +182,12 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecis
 void MainWindow::on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session,
                                        gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
-    WebKitApplicationInfo* info = webkit_application_info_new();
-    webkit_application_info_set_name(info, std::string(k_identity.product_name).c_str());
-    webkit_application_info_set_version(info, 1, 0, 0);
-    webkit_automation_session_set_application_info(session, info);
-    webkit_application_info_unref(info);
+    // A version that is not MAJOR.MINOR.PATCH stops the build here.
+    constexpr SemanticVersion k_parsed = parse_semantic_version(k_identity.version).value();
+    const gtk::ApplicationInfoPtr info(webkit_application_info_new());
+    webkit_application_info_set_name(info.get(), std::string(k_identity.product_name).c_str());
+    webkit_application_info_set_version(info.get(), k_parsed.major, k_parsed.minor, k_parsed.patch);
+    webkit_automation_session_set_application_info(session, info.get());
     window->m_signals.emplace_back(session, "create-web-view", G_CALLBACK(&MainWindow::on_create_web_view),
                                    self);
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "gtk/webkit-ptr.h"
+
 namespace vitrova::app {
 
 namespace {
@@ -34,11 +36,10 @@ void on_first_render(WebKitUserContentManager* /*content*/, gpointer /*message*/
 }  // namespace
 
 gtk::SignalConnection add_startup_probe(WebKitUserContentManager* content) {
-    WebKitUserScript* script =
+    const gtk::UserScriptPtr script(
         webkit_user_script_new(k_probe_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(content, script.get());
     webkit_user_content_manager_register_script_message_handler(content, k_handler);
     return gtk::SignalConnection(content, "script-message-received::vitrovaStartupProbe",
                                  G_CALLBACK(&on_first_render), nullptr);

@@ -15,11 +15,4 @@ std::optional<std::vector<std::uint8_t>> EmbeddedFiles::lookup(std::string_view 
     return brotli_decompress(found->brotli);
 }
 
-PageScriptHashes EmbeddedFiles::script_hashes(std::string_view /*html_path*/) const {
-    return PageScriptHashes{
-        .global = {m_table.script_hashes.begin(), m_table.script_hashes.end()},
-        .inline_scripts = {},
-    };
-}
-
 }  // namespace vitrova::assets

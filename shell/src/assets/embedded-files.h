@@ -17,16 +17,9 @@ struct EmbeddedFile {
     std::span<const std::uint8_t> brotli;
 };
 
-// The table as the build step generates it: files sorted by path, plus the
-// "'sha256-...'" hashes of the script files in path order.
+// The table as the build step generates it: files sorted by path.
 struct EmbeddedTable {
     std::span<const EmbeddedFile> files;
-    std::span<const std::string_view> script_hashes;
-};
-
-struct PageScriptHashes {
-    std::vector<std::string_view> global;
-    std::vector<std::string_view> inline_scripts;  // the pages carry no inline script
 };
 
 class EmbeddedFiles {
@@ -36,8 +29,6 @@ public:
     // The plain bytes of the file at exactly `path` (case-sensitive), freshly
     // decompressed; nothing when there is no such file or its stream is broken.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> lookup(std::string_view path) const;
-
-    [[nodiscard]] PageScriptHashes script_hashes(std::string_view html_path) const;
 
     [[nodiscard]] std::span<const EmbeddedFile> files() const noexcept { return m_table.files; }
 

@@ -113,10 +113,7 @@ core::Result<FileWriteArguments> parse_file_write(const Call& call) {
     if (!path || path->empty()) {
         return invalid_argument_error(call.command, "path", "missing header, expected the target path");
     }
-    return FileWriteArguments{
-        .path_header = std::string(*path),
-        .options_header = std::string(call.header("options").value_or("")),
-    };
+    return FileWriteArguments{.path_header = std::string(*path)};
 }
 
 }  // namespace vitrova::ipc

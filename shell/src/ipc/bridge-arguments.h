@@ -44,10 +44,9 @@ struct FullscreenArguments {
     bool value{false};
 };
 
-// The two file writes carry the bytes as the body, the target in headers.
+// The two file writes carry the bytes as the body, the target in a header.
 struct FileWriteArguments {
-    std::string path_header;     // percent-encoded
-    std::string options_header;  // JSON text, or anything (then the defaults apply)
+    std::string path_header;  // percent-encoded
 };
 
 [[nodiscard]] core::Result<SqlLoadArguments> parse_sql_load(const Call& call);

@@ -65,7 +65,7 @@ mode_t mode_of(const std::filesystem::path& path) {
 class FsWriteTest : public ::testing::Test {
 protected:
     core::Result<void> write(const std::string& path, const std::string& text) {
-        return write_file(m_scope, percent_encode(path), bytes_of(text), "");
+        return write_file(m_scope, percent_encode(path), bytes_of(text));
     }
 
     testing::TempFolder m_temp;
@@ -129,8 +129,7 @@ TEST_F(FsWriteTest, NonAsciiPathArrivesAsSent) {
     m_scope.allow(target);
     static constexpr char k_body[] = "%PDF-1.7\0\xff binary";
     const std::string body(k_body, sizeof k_body - 1);
-    // The page sends no options: a header that is no JSON is ignored.
-    ASSERT_TRUE(write_file(m_scope, percent_encode(target.string()), bytes_of(body), "not json").ok());
+    ASSERT_TRUE(write_file(m_scope, percent_encode(target.string()), bytes_of(body)).ok());
     EXPECT_EQ(read(target), body);
     EXPECT_EQ(names_in(m_folder), std::vector<std::string>{target.filename().string()});
 }

@@ -8,7 +8,7 @@
 namespace vitrova::bridges::fs {
 
 core::Result<void> write_file(const WritableScope& scope, std::string_view path_header,
-                              std::span<const std::byte> bytes, std::string_view /*options_header*/) {
+                              std::span<const std::byte> bytes) {
     auto path = decode_path_header(path_header);
     if (!path) {
         return std::move(path).error();

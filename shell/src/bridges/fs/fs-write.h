@@ -13,12 +13,11 @@
 
 namespace vitrova::bridges::fs {
 
-// path_header: percent-encoded UTF-8. options_header: the JSON write options;
-// no option changes this write, so it is not read (the page sends none).
-// A path outside the scope fails with "forbidden path: <path>" and nothing is
-// touched.
+// path_header: percent-encoded UTF-8. A path outside the scope fails with
+// "forbidden path: <path>" and nothing is touched. The `options` header a
+// call may carry is not read: the page sends none or "{}", and every write
+// creates or replaces the whole file.
 [[nodiscard]] core::Result<void> write_file(const WritableScope& scope, std::string_view path_header,
-                                            std::span<const std::byte> bytes,
-                                            std::string_view options_header);
+                                            std::span<const std::byte> bytes);
 
 }  // namespace vitrova::bridges::fs

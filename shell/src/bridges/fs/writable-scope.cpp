@@ -31,10 +31,6 @@ void WritableScope::allow(std::filesystem::path path) {
     m_paths.insert(std::move(*normal));
 }
 
-bool WritableScope::allows(const std::filesystem::path& path) const {
-    return find(path).has_value();
-}
-
 std::optional<std::filesystem::path> WritableScope::find(const std::filesystem::path& path) const {
     auto normal = normal_absolute(path);
     if (!normal) {

@@ -13,7 +13,6 @@ namespace vitrova::bridges::fs {
 class WritableScope {
 public:
     void allow(std::filesystem::path path);
-    [[nodiscard]] bool allows(const std::filesystem::path& path) const;
 
     // The allowed path that path names once made absolute and lexically
     // normal, or nullopt. Writes go to this path, not to the one sent, so a
