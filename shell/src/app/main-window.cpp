@@ -6,8 +6,8 @@
 #include "app/navigation-rules.h"
 #include "app/page-scripts.h"
 #include "app/semantic-version.h"
-#include "gtk/webkit-ptr.h"
 #include "core/private-files.h"
+#include "gtk/webkit-ptr.h"
 #ifdef VITROVA_STARTUP_PROBE
 #include "app/startup-probe.h"
 #endif
