@@ -4,14 +4,22 @@
 // medians and ratios; times are reported, never judged.
 //
 // Environment: IMPORTER_FRONTEND, another checkout's front end to measure (default frontend/);
-// BENCH_RUNS, measured runs of each page after one warm-up (default 5); CHROMIUM_PATH.
+// BENCH_RUNS, measured runs of each page after one warm-up (default 5); BENCH_ONLY, a piece of the
+// figures to measure (default all); CHROMIUM_PATH.
 import { createRequire } from "node:module";
 import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { launchChromium } from "../../tests/e2e/browser/harness.mjs";
-import { hostilePages, ordinaryPage } from "./pages.mjs";
+import {
+  flatSitemap,
+  hostilePages,
+  nestedSitemap,
+  ordinaryJson,
+  ordinaryPage,
+  wideJson,
+} from "./pages.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "../..");
 const frontend = process.env.IMPORTER_FRONTEND ?? join(root, "frontend");
@@ -23,16 +31,42 @@ const limitMs = 500;
 // Hostile pages against an ordinary one of the same size: a linear scan keeps them within a few times.
 const target = 3;
 
+const pages = (kind) => (size) => hostilePages[kind](size);
+// Each case: its figure, the reader (parse or discover), the ordinary and the hostile text by size.
 const cases = [
-  ['50,000 unclosed "<div" after the document (200 KB)', "unclosedTags", 200_000],
-  ["a table of 2,400 rows of figures, no price label (110 KB)", "figureTable", 108_000],
-  ['unclosed "<div" after the document (5 MB)', "unclosedTags", largest],
-  ["a table of figures, no price label (5 MB)", "figureTable", largest],
-  ['unclosed "<script" openings (5 MB)', "unclosedScripts", largest],
-  ["a title of digits only (5 MB)", "digitTitle", largest],
-  ["a label followed only by line feeds (5 MB)", "lineFeedsAfterLabel", largest],
-  ["textarea end tags with references after the last tag (5 MB)", "textareaEnds", largest],
-];
+  ['50,000 unclosed "<div" after the document (200 KB)', pages("unclosedTags"), 200_000],
+  ["a table of 2,400 rows of figures, no price label (110 KB)", pages("figureTable"), 108_000],
+  ['unclosed "<div" after the document (5 MB)', pages("unclosedTags"), largest],
+  ["a table of figures, no price label (5 MB)", pages("figureTable"), largest],
+  ['unclosed "<script" openings (5 MB)', pages("unclosedScripts"), largest],
+  ["a title of digits only (5 MB)", pages("digitTitle"), largest],
+  ["a label followed only by line feeds (5 MB)", pages("lineFeedsAfterLabel"), largest],
+  ["textarea end tags with references after the last tag (5 MB)", pages("textareaEnds"), largest],
+].map(([label, hostile, size]) => ({
+  label,
+  read: "parse",
+  ordinary: ordinaryPage,
+  hostile,
+  size,
+}));
+cases.push(
+  {
+    label: "one JSON listing object of 500,000 members (5 MB)",
+    read: "parse",
+    ordinary: ordinaryJson,
+    hostile: wideJson,
+    size: largest,
+    against: "a JSON list of listings",
+  },
+  {
+    label: "link discovery in a sitemap of 2,000 nested url elements",
+    read: "discover",
+    ordinary: () => flatSitemap(2000),
+    hostile: () => nestedSitemap(2000),
+    size: nestedSitemap(2000).length,
+    against: "the same sitemap unnested",
+  },
+);
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -60,6 +94,12 @@ try {
   await page.goto(`${base}bench.html`);
   await page.evaluate(async () => {
     const { parseListingSource } = await import("/src/importer/parse-listing-source.ts");
+    const { discoverListingLinks } = await import("/src/importer/listing-links.ts");
+    const address = "https://www.doruvan-emlak.example/ilan/1";
+    const readers = {
+      parse: async (text) => (await parseListingSource(text, address, commands)).listingNo,
+      discover: async (text) => `${discoverListingLinks(text, address).length} links`,
+    };
     const commands = {
       fetchListingHtml: () => Promise.reject("no fetches here"),
       fetchImageDataUrl: () => Promise.resolve("data:image/jpeg;base64,/9j/2Q=="),
@@ -67,7 +107,7 @@ try {
     window.__pages = {};
     // The longest stretch the parse holds the thread: the longest task while it runs (tasks under
     // 50 ms are not reported, and count as 50).
-    window.__parse = async (name) => {
+    window.__parse = async (name, read) => {
       const text = window.__pages[name];
       globalThis.gc?.();
       const tasks = [];
@@ -77,12 +117,7 @@ try {
       const start = performance.now();
       let outcome;
       try {
-        const listing = await parseListingSource(
-          text,
-          "https://www.doruvan-emlak.example/ilan/1",
-          commands,
-        );
-        outcome = listing.listingNo;
+        outcome = await readers[read](text);
       } catch (error) {
         outcome = `failed: ${error instanceof Error ? error.message : String(error)}`;
       }
@@ -101,21 +136,31 @@ try {
   });
   const put = (name, text) =>
     page.evaluate(([key, value]) => (window.__pages[key] = value), [name, text]);
-  const parse = (name) => page.evaluate((key) => window.__parse(key), name);
+  const parse = (name, read) =>
+    page.evaluate(([key, reader]) => window.__parse(key, reader), [name, read]);
 
   const loadBefore = loadavg()[0];
   const rows = [];
-  for (const [label, kind, size] of cases) {
-    const ordinaryName = `ordinary-${size}`;
-    const hostileName = `${kind}-${size}`;
-    await put(ordinaryName, ordinaryPage(size));
-    await put(hostileName, hostilePages[kind](size));
+  const chosen = cases.filter(({ label }) => label.includes(process.env.BENCH_ONLY ?? ""));
+  for (const {
+    label,
+    read,
+    ordinary: ordinaryText,
+    hostile: hostileText,
+    size,
+    against,
+  } of chosen) {
+    // The texts of one case at a time: a few of 5 MB in the page are enough.
+    const ordinaryName = "ordinary";
+    const hostileName = "hostile";
+    await put(ordinaryName, ordinaryText(size));
+    await put(hostileName, hostileText(size));
     const times = { ordinary: [], hostile: [], longest: [] };
     let outcome = "";
     // The two pages take turns, so that a change in the machine's load reaches both alike.
     for (let run = 0; run <= runs; run += 1) {
-      const ordinary = await parse(ordinaryName);
-      const hostile = await parse(hostileName);
+      const ordinary = await parse(ordinaryName, read);
+      const hostile = await parse(hostileName, read);
       outcome = hostile.outcome;
       if (run === 0) continue;
       times.ordinary.push(ordinary.ms);
@@ -128,6 +173,7 @@ try {
     );
     rows.push({
       label,
+      against: against ?? "an ordinary page",
       size,
       ordinary: median(times.ordinary),
       hostile: median(times.hostile),
@@ -138,23 +184,24 @@ try {
   const loadAfter = loadavg()[0];
 
   console.error(
-    `importer parse in Chromium ${browser.version()}: median of ${runs} runs of parseListingSource; ` +
+    `importer in Chromium ${browser.version()}: median of ${runs} runs of parseListingSource ` +
+      `(discoverListingLinks for the sitemaps); ` +
       `load average ${loadBefore.toFixed(1)} before, ${loadAfter.toFixed(1)} after`,
   );
   for (const row of rows) {
     console.error(
-      `  ${row.label}: ${row.hostile.toFixed(1)} ms, ordinary page ${row.ordinary.toFixed(1)} ms ` +
+      `  ${row.label}: ${row.hostile.toFixed(1)} ms, ${row.against} ${row.ordinary.toFixed(1)} ms ` +
         `(${(row.hostile / row.ordinary).toFixed(2)}x), longest task ${row.longest.toFixed(1)} ms; ` +
         `result: ${row.outcome}`,
     );
   }
   // For bench/run: figure, ours (the hostile page), its limit (the ordinary page), unit, target ratio.
   for (const row of rows) {
-    const figure = `importer parse, ${row.label}: against an ordinary page`;
+    const figure = `importer, ${row.label}: against ${row.against}`;
     console.log([figure, row.hostile.toFixed(2), row.ordinary.toFixed(2), "ms", target].join("\t"));
   }
   const longest = Math.max(...rows.filter((row) => row.size === largest).map((row) => row.longest));
-  const figure = `importer parse, longest hold of the script thread by a 5 MB page: against ${limitMs} ms`;
+  const figure = `importer, longest hold of the script thread by a 5 MB text: against ${limitMs} ms`;
   console.log([figure, longest.toFixed(2), limitMs, "ms", 1].join("\t"));
 } finally {
   await browser.close();

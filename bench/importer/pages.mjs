@@ -77,3 +77,53 @@ export const hostilePages = {
   // Textarea end tags after the last ">" with references among them.
   textareaEnds: (size) => repeatTo(size, ordinaryPage(4000), () => "&amp;</textarea"),
 };
+
+function sitemapEntry(index) {
+  return (
+    `<url><loc>https://www.doruvan-emlak.example/ilan/satilik-daire/konut-${10000 + index}</loc>` +
+    `<image:image><image:title>Satılık 2+1 Daire ${index}</image:title></image:image>`
+  );
+}
+
+function sitemap(count, nested) {
+  const entries = Array.from({ length: count }, (_, index) =>
+    nested ? sitemapEntry(index) : `${sitemapEntry(index)}</url>`,
+  );
+  return (
+    '<?xml version="1.0" encoding="UTF-8"?>\n' +
+    '<urlset xmlns="http://www.sitemaps.org/schemas/sitemap/0.9" ' +
+    'xmlns:image="http://www.google.com/schemas/sitemap-image/1.1">' +
+    `${entries.join("")}${nested ? "</url>".repeat(count) : ""}</urlset>`
+  );
+}
+
+/** A sitemap of `count` listings, one url element after the other. */
+export const flatSitemap = (count) => sitemap(count, false);
+
+/** The same listings with each url element inside the one before: just as long. */
+export const nestedSitemap = (count) => sitemap(count, true);
+
+/** A JSON list of listings of about `size` characters, each object with its dozen members. */
+export function ordinaryJson(size) {
+  const listing = (index) =>
+    JSON.stringify({
+      ilan_no: `DRV-${index}`,
+      baslik: "Satılık 3+1 Daire",
+      fiyat: "4.250.000 TL",
+      sehir: "Antalya",
+      ilce: "Muratpaşa",
+      brut_m2: "150",
+      oda: "3+1",
+      banyo: "2",
+      kat: "2",
+      tapu: "Kat Mülkiyetli",
+      aciklama: "Denize yürüme mesafesinde, güney cepheli, doğalgazlı ve asansörlü bir daire.",
+    });
+  return `[${repeatTo(size - 2, listing(0), (index) => `,${listing(index + 1)}`)}]`;
+}
+
+/** One listing object of about `size` characters whose members are mostly other data. */
+export function wideJson(size) {
+  const start = '{"ilan_no":"DRV-1","baslik":"Satılık 3+1 Daire","fiyat":"4.250.000 TL"';
+  return `${repeatTo(size - 1, start, (index) => `,"veri_${index}":${index}`)}}`;
+}

@@ -31,18 +31,15 @@ export function findListingObject(value: unknown): NamedMembers | null {
   return null;
 }
 
-/**
- * For each hint in order, the first member whose name contains it (Turkish lower case): its text or
- * number value as text, trimmed; a member of another kind passes to the next hint. Else empty.
- */
-export function pickByKeyHint(object: NamedMembers, hints: readonly string[]): string {
-  const entries = Object.entries(object).map(([name, value]): [string, unknown] => [
-    turkishLowerCase(name),
-    value,
-  ]);
+/** The object's members in member order, each name in Turkish lower case. */
+function lowerCaseMembers(object: NamedMembers): Array<[string, unknown]> {
+  return Object.entries(object).map(([name, value]) => [turkishLowerCase(name), value]);
+}
+
+function pickFrom(members: ReadonlyArray<[string, unknown]>, hints: readonly string[]): string {
   for (const hint of hints) {
     const key = turkishLowerCase(hint);
-    const member = entries.find(([name]) => name.includes(key));
+    const member = members.find(([name]) => name.includes(key));
     if (!member) continue;
     const value = member[1];
     if (typeof value === "string") return value.trim();
@@ -51,9 +48,19 @@ export function pickByKeyHint(object: NamedMembers, hints: readonly string[]): s
   return "";
 }
 
+/**
+ * For each hint in order, the first member whose name contains it (Turkish lower case): its text or
+ * number value as text, trimmed; a member of another kind passes to the next hint. Else empty.
+ */
+export function pickByKeyHint(object: NamedMembers, hints: readonly string[]): string {
+  return pickFrom(lowerCaseMembers(object), hints);
+}
+
 /** A listing without photographs from a JSON object or an XML element's children, by member-name hints. */
 export function mapObjectToListing(object: NamedMembers): ParsedListing {
-  const pick = (...hints: string[]) => pickByKeyHint(object, hints);
+  // The names are brought to lower case once for all the fields, not again for each field.
+  const members = lowerCaseMembers(object);
+  const pick = (...hints: string[]) => pickFrom(members, hints);
   const title = pick("baslik", "başlık", "title", "adi", "name");
   const description = pick("aciklama", "açıklama", "description", "detay");
   return {

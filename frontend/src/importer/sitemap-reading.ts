@@ -23,16 +23,33 @@ export function readSitemapImageLocs(doc: Document): string[] {
   return locsUnder(doc, "image");
 }
 
+/**
+ * For every url element, the text of the first title element below it (document order) whose parent
+ * is an image element; an image title is never a url's own child. One walk up from each such title,
+ * stopping where an earlier walk passed: searching below every url took quadratic time on nested urls.
+ */
+function firstImageTitles(doc: Document): Map<Element, string> {
+  const titles = new Map<Element, string>();
+  const passed = new Set<Element>();
+  for (const title of elementsNamed(doc, "title")) {
+    const image = title.parentElement;
+    if (image?.localName !== "image") continue;
+    for (let around: Element | null = image; around; around = around.parentElement) {
+      if (passed.has(around)) break;
+      passed.add(around);
+      if (around.localName === "url") titles.set(around, trimmedText(title));
+    }
+  }
+  return titles;
+}
+
 /** One entry per url element with a non-empty loc, in document order. */
 export function readSitemapEntries(doc: Document): SitemapEntry[] {
+  const imageTitles = firstImageTitles(doc);
   return elementsNamed(doc, "url")
     .map((url) => {
       const loc = Array.from(url.children).find((child) => child.localName === "loc");
-      // The title must sit below a child element (image:image/image:title), never be a child itself.
-      const title = elementsNamed(url, "title").find(
-        (element) => element.parentElement !== url && element.parentElement?.localName === "image",
-      );
-      return { loc: loc ? trimmedText(loc) : "", imageTitle: title ? trimmedText(title) : "" };
+      return { loc: loc ? trimmedText(loc) : "", imageTitle: imageTitles.get(url) ?? "" };
     })
     .filter((entry) => entry.loc !== "");
 }
