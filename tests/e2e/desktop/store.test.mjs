@@ -109,3 +109,45 @@ test("a start with a read-only config folder opens the window and the front end 
     chmodSync(profile.config, 0o755);
   }
 });
+
+test("a second window's save waits for a replacement of the records under way, and is kept", async ({
+  newProfile,
+  startDriven,
+}) => {
+  // Two windows on one database file, as a second start of the application gives.
+  const profile = await newProfile("two-windows");
+  const replacing = await startDriven(profile);
+  const saving = await startDriven(profile);
+  const db = await sql(replacing, "plugin:sql|load", { db: databaseUrl });
+  await sql(replacing, "plugin:sql|execute", { db, query: createStatement, values: [] });
+  const otherDb = await sql(saving, "plugin:sql|load", { db: databaseUrl });
+  const idsNow = async () =>
+    (
+      await sql(replacing, "plugin:sql|select", {
+        db,
+        query: "SELECT id FROM properties ORDER BY id",
+        values: [],
+      })
+    ).map((row) => row.id);
+
+  // The replacement as the front end runs it: the write lock first, then the read it merges with.
+  await sql(replacing, "plugin:sql|execute", { db, query: "BEGIN IMMEDIATE", values: [] });
+  assert.deepEqual(await idsNow(), []);
+  let saved = false;
+  const save = saving
+    .invoke("plugin:sql|execute", { db: otherDb, query: insertStatement, values: insertValues })
+    .finally(() => (saved = true));
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(saved, false, "the other window's save waits for the replacement's commit");
+
+  const remoteValues = insertValues.map((value, index) =>
+    index === 0 ? "from-the-server" : value,
+  );
+  await sql(replacing, "plugin:sql|execute", { db, query: "DELETE FROM properties", values: [] });
+  await sql(replacing, "plugin:sql|execute", { db, query: insertStatement, values: remoteValues });
+  await sql(replacing, "plugin:sql|execute", { db, query: "COMMIT", values: [] });
+
+  const answer = await save;
+  assert.equal(answer.ok, true, answer.error);
+  assert.deepEqual(await idsNow(), [sampleRow.id, "from-the-server"].sort());
+});
