@@ -1,11 +1,13 @@
 #include "app/main-window.h"
 
+#include <chrono>
 #include <string>
 
 #include "app/folders.h"
 #include "app/navigation-rules.h"
 #include "app/page-scripts.h"
 #include "app/semantic-version.h"
+#include "app/web-storage-flush.h"
 #include "core/private-files.h"
 #include "gtk/webkit-ptr.h"
 #ifdef VITROVA_STARTUP_PROBE
@@ -15,6 +17,9 @@
 namespace vitrova::app {
 
 namespace {
+
+// How long closing the window waits at most for web storage to be written.
+constexpr std::chrono::milliseconds k_storage_write_bound{3000};
 
 gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation) {
     const std::string data = web_view_data_folder().string();
@@ -121,10 +126,13 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
                                  G_CALLBACK(&MainWindow::on_decide_policy), raw);
     self->m_signals.emplace_back(window, "destroy",
                                  G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
+    self->m_signals.emplace_back(window, "delete-event", G_CALLBACK(&MainWindow::on_delete), raw);
     // The web view asks to be closed when a WebDriver session closes its window: that closes the window.
-    self->m_signals.emplace_back(
-        self->m_web_view.get(), "close",
-        G_CALLBACK(+[](WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }), window);
+    self->m_signals.emplace_back(self->m_web_view.get(), "close",
+                                 G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                                     static_cast<MainWindow*>(self)->close_after_storage_written();
+                                 }),
+                                 raw);
     if (options.automation) {
         self->m_signals.emplace_back(self->m_web_context.get(), "automation-started",
                                      G_CALLBACK(&MainWindow::on_automation_started), raw);
@@ -143,6 +151,21 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
 
 MainWindow::~MainWindow() {
     m_signals.clear();  // the window's destroy handler would end a loop that has ended already
+}
+
+gboolean MainWindow::on_delete(GtkWidget* /*window*/, GdkEvent* /*event*/, gpointer self) {
+    static_cast<MainWindow*>(self)->close_after_storage_written();
+    return TRUE;  // the window goes once web storage is written
+}
+
+void MainWindow::close_after_storage_written() {
+    if (m_closing) {
+        return;
+    }
+    m_closing = true;
+    gtk_widget_hide(GTK_WIDGET(m_window.get()));
+    flush_web_storage(m_web_view.get(), local_storage_file(web_view_data_folder()), k_storage_write_bound,
+                      [window = m_window.get()] { gtk_widget_destroy(window); });
 }
 
 gboolean MainWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,

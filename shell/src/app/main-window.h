@@ -49,11 +49,15 @@ private:
     static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
                                       gpointer self);
     static WebKitWebView* on_create_web_view(WebKitAutomationSession* session, gpointer self);
+    static gboolean on_delete(GtkWidget* window, GdkEvent* event, gpointer self);
+    // Hides the window and destroys it once web storage is written (a few seconds at most).
+    void close_after_storage_written();
 
     gtk::ObjectPtr<WebKitWebContext> m_web_context;
     gtk::TopLevelPtr m_window;
     gtk::ObjectPtr<WebKitWebView> m_web_view;
     std::vector<gtk::SignalConnection> m_signals;
+    bool m_closing{false};
 };
 
 }  // namespace vitrova::app

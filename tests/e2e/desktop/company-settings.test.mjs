@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 
 import { signedInStorage } from "./fixtures/records.mjs";
-import { waitFor } from "./lib/processes.mjs";
+import { isAlive, waitFor } from "./lib/processes.mjs";
 import { test } from "./lib/registry.mjs";
 import { clickButton, fieldValue, fill } from "./lib/ui.mjs";
 
@@ -51,4 +51,29 @@ test("company settings changed on the settings tab survive a restart", async ({
     },
     { companyName, consultantName, phone: "" },
   );
+});
+
+test("a company name typed just before the window closes is there at the next start", async ({
+  newProfile,
+  startDriven,
+  x11,
+}) => {
+  const profile = await newProfile("settings-close");
+  const companyName = "Moda Sahil Emlak";
+
+  const first = await startDriven(profile);
+  await first.restartPage(signedInStorage());
+  await openSettingsTab(first);
+  await fill(first, "Firma adi", companyName);
+  // The window manager's close, at once: the web view has not written its storage yet.
+  await x11.tool(["key", "--clearmodifiers", "alt+F4"]);
+  await waitFor("the application to end after its window was closed", () => !isAlive(first.pid), {
+    timeoutMs: 15000,
+    intervalMs: 20,
+  });
+  await first.session.end();
+
+  const second = await startDriven(profile);
+  await openSettingsTab(second);
+  assert.equal(await fieldValue(second, "Firma adi"), companyName);
 });
