@@ -2,7 +2,7 @@
 // shows the expected number of cards, with performance marks.
 
 /** Page side, self-contained: installs `window.__benchTiming`. */
-function installTiming() {
+export function installTiming() {
   let pending = null;
   const cardCount = () => document.querySelectorAll(".listing-grid > .listing-card").length;
 

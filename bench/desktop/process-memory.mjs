@@ -44,3 +44,15 @@ export function processTreeMemory(pid) {
   }
   return found;
 }
+
+/** The PSS and anonymous PSS of `processes` (from processTreeMemory) in MiB, and a line naming each. */
+export function summariseMemory(processes) {
+  const mib = (kib) => (kib / 1024).toFixed(1);
+  const sum = (key) => processes.reduce((total, entry) => total + entry[key], 0);
+  const parts = processes.map((entry) => `${entry.name} ${mib(entry.pssKiB)}`);
+  return {
+    pss: sum("pssKiB") / 1024,
+    anonymous: sum("anonKiB") / 1024,
+    text: `PSS ${mib(sum("pssKiB"))} MiB (${parts.join(", ")}); anonymous ${mib(sum("anonKiB"))} MiB`,
+  };
+}

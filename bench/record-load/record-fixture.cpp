@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <vector>
 
 #include "bridges/sql/sqlite-handles.h"
+#include "jpeg-pictures.h"
 
 namespace vitrova::bench {
 
@@ -38,8 +38,10 @@ constexpr const char* k_column_list =
     "description, images_json, created_at, updated_at";
 
 constexpr int k_columns = 30;
+// Different pictures the photos are made of; more would only slow the fixture's making.
+constexpr std::size_t k_pictures = 8;
 
-std::string base64(const std::vector<std::uint8_t>& bytes) {
+std::string base64(const Picture& bytes) {
     static constexpr char k_alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
@@ -60,26 +62,27 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
-// Incompressible bytes behind a JPEG start marker: what a photograph's data URL looks like to the
-// database and the JSON encoder.
-std::string photo_data_url(std::mt19937_64& random, std::size_t bytes) {
-    std::vector<std::uint8_t> picture(bytes);
-    for (std::uint8_t& byte : picture) {
-        byte = static_cast<std::uint8_t>(random());
-    }
-    picture[0] = 0xFF;
-    picture[1] = 0xD8;
-    picture[2] = 0xFF;
-    return "data:image/jpeg;base64," + base64(picture);
+// A photo's data URL as the record form stores it: one of the pictures, made a file of its own.
+std::string photo_data_url(const Picture& picture, std::size_t record, std::size_t photo) {
+    std::string label = "r";
+    label.append(std::to_string(record)).append("p").append(std::to_string(photo));
+    return "data:image/jpeg;base64," + base64(labelled_picture(picture, label));
 }
 
 std::string two_digits(std::size_t value) {
     return std::string(1, static_cast<char>('0' + value / 10 % 10)) + static_cast<char>('0' + value % 10);
 }
 
+// Twelve districts; "z" is in one of them and in no other searched value, so that the list bench's
+// one-key search keeps a twelfth of the records.
+constexpr std::array<const char*, 12> k_districts = {"Çankaya",   "Keçiören", "Yenimahalle", "Etimesgut",
+                                                     "Mamak",     "Sincan",   "Altındağ",    "Gölbaşı",
+                                                     "Pursaklar", "Kazan",    "Polatlı",     "Haymana"};
+
 // Thirty values in the column order; Turkish letters where the consultant types them.
 std::array<std::string, k_columns> record_values(std::size_t index, std::string images_json) {
     const std::string n = std::to_string(index + 1);
+    const std::string district = k_districts[index % k_districts.size()];
     const std::string day = "2024-" + two_digits(index % 12 + 1) + "-" + two_digits(index % 28 + 1);
     const bool for_sale = index % 3 != 0;
     return {
@@ -87,10 +90,10 @@ std::array<std::string, k_columns> record_values(std::size_t index, std::string 
         "VT-" + std::to_string(100000 + index),
         "YTK-" + n,
         "EIDS-" + n,
-        std::string(for_sale ? "Satılık" : "Kiralık") + " 3+1 daire, Çankaya " + n,
+        std::string(for_sale ? "Satılık" : "Kiralık") + " 3+1 daire, " + district + " " + n,
         std::to_string(2500000 + index * 1000) + " TL",
         "Ankara",
-        "Çankaya",
+        district,
         for_sale ? "Satilik" : "Kiralik",
         "145",
         "3+1",
@@ -98,14 +101,14 @@ std::array<std::string, k_columns> record_values(std::size_t index, std::string 
         std::to_string(index % 12 + 1),
         "Kapalı otopark",
         "Var",
-        "Doğalgaz kombi",
+        "Kombi",
         "Gökkuşağı Sitesi",
         "Kat mülkiyeti",
-        "Ayşe Yılmaz",
+        "Ayşe Kaya",
         "0532 000 00 00",
         "ayse@example.com",
         "Hafta içi akşamları aranabilir.",
-        "Mehmet Öztürk",
+        "Mehmet Demir",
         "0533 000 00 00",
         "mehmet@example.com",
         "Okula yakın bir ev arıyor.",
@@ -147,11 +150,16 @@ std::string write_record_fixture(const std::filesystem::path& file, const Fixtur
         return error_of(db.get(), "preparing the insert");
     }
 
-    std::mt19937_64 random(20240501);  // fixed: every run reads the same bytes
+    std::string failed;
+    const std::vector<Picture> pictures = make_jpeg_pictures(k_pictures, size.photo_bytes, failed);
+    if (pictures.empty()) {
+        return failed;
+    }
     for (std::size_t index = 0; index < size.records; ++index) {
         auto photos = nlohmann::json::array();
         for (std::size_t photo = 0; photo < size.photos_per_record; ++photo) {
-            photos.push_back(photo_data_url(random, size.photo_bytes));
+            const Picture& picture = pictures[(index * size.photos_per_record + photo) % pictures.size()];
+            photos.push_back(photo_data_url(picture, index, photo));
         }
         const std::array<std::string, k_columns> values = record_values(index, photos.dump());
         for (int column = 0; column < k_columns; ++column) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gtk/webkit-ptr.h"
+#include "gtk/object-ptr.h"
 
 namespace vitrova::app {
 
@@ -13,23 +14,50 @@ namespace {
 constexpr const char* k_handler = "vitrovaStartupProbe";
 
 // A mutation observer's callback runs right after the insertion, before the
-// page paints, so the moment is React's first commit into #root.
+// page paints, so "first-render" is React's first commit into #root. The
+// records are painted once the count reads more than zero, the pictures of the
+// cards in sight are decoded and the frame after that has been drawn: a message
+// posted from a frame callback is handled after that frame's paint.
 constexpr const char* k_probe_script = R"js((() => {
   'use strict';
-  const watch = new MutationObserver(() => {
-    const root = document.getElementById('root');
-    if (root === null || root.firstChild === null) return;
-    watch.disconnect();
-    window.webkit.messageHandlers.vitrovaStartupProbe.postMessage(0);
+  const report = (text) => window.webkit.messageHandlers.vitrovaStartupProbe.postMessage(text);
+  const afterPaint = (text) => requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => report(text);
+    channel.port2.postMessage(null);
   });
-  watch.observe(document, { childList: true, subtree: true });
+  const inSight = (element) => {
+    const box = element.getBoundingClientRect();
+    return box.bottom > 0 && box.right > 0 && box.top < innerHeight && box.left < innerWidth;
+  };
+  let rendered = false;
+  const watch = new MutationObserver(() => {
+    if (!rendered) {
+      const root = document.getElementById('root');
+      if (root === null || root.firstChild === null) return;
+      rendered = true;
+      report('first-render');
+    }
+    const count = /^(\d+) ilan kayitli$/.exec(
+      document.querySelector('.portfolio-count')?.textContent ?? '');
+    if (count === null || count[1] === '0') return;
+    const cards = [...document.querySelectorAll('.listing-grid > .listing-card')];
+    if (cards.length === 0) return;
+    watch.disconnect();
+    const pictures = cards.filter(inSight).flatMap((card) => [...card.querySelectorAll('img')]);
+    Promise.allSettled(pictures.map((picture) => picture.decode()))
+      .then(() => afterPaint('records-painted ' + count[1]));
+  });
+  watch.observe(document, { childList: true, subtree: true, characterData: true });
 })();
 )js";
 
-void on_first_render(WebKitUserContentManager* /*content*/, gpointer /*message*/, gpointer /*data*/) {
+void on_probe_message(WebKitUserContentManager* /*content*/, WebKitJavascriptResult* message,
+                      gpointer /*data*/) {
     // The monotonic clock is the one the bench read when it started the process.
-    std::printf("vitrova-startup-probe first-render %" PRId64 "\n",
-                static_cast<std::int64_t>(g_get_monotonic_time()));
+    const auto now = static_cast<std::int64_t>(g_get_monotonic_time());
+    const gtk::TextPtr text(jsc_value_to_string(webkit_javascript_result_get_js_value(message)));
+    std::printf("vitrova-startup-probe %s %" PRId64 "\n", text.get() != nullptr ? text.get() : "?", now);
     std::fflush(stdout);
 }
 
@@ -42,7 +70,7 @@ gtk::SignalConnection add_startup_probe(WebKitUserContentManager* content) {
     webkit_user_content_manager_add_script(content, script.get());
     webkit_user_content_manager_register_script_message_handler(content, k_handler);
     return gtk::SignalConnection(content, "script-message-received::vitrovaStartupProbe",
-                                 G_CALLBACK(&on_first_render), nullptr);
+                                 G_CALLBACK(&on_probe_message), nullptr);
 }
 
 }  // namespace vitrova::app

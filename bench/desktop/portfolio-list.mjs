@@ -1,0 +1,135 @@
+// The portfolio list in the application's own web view (WebKitGTK), 1,000 records of four ~100 KB
+// photos against 10: a search keystroke that narrows the list, one that clears the search, and
+// opening the records tab from the settings tab, each from the input event until the updated list is
+// painted (the page-side timing of bench/browser/list-timing.mjs), through WebDriver's key and pointer
+// events. Both windows stay open and the sizes take turns run by run; medians and their ratio.
+//
+// Environment: BENCH_RUNS, measured runs of each case after two warm-ups (default 9).
+import { loadavg } from "node:os";
+
+import { startDriven } from "../../tests/e2e/desktop/lib/app.mjs";
+import { waitFor } from "../../tests/e2e/desktop/lib/processes.mjs";
+import { clickButton } from "../../tests/e2e/desktop/lib/ui.mjs";
+import { webDriverKeys } from "../../tests/e2e/desktop/lib/webdriver.mjs";
+import { X11 } from "../../tests/e2e/desktop/lib/x11.mjs";
+import { installTiming } from "../browser/list-timing.mjs";
+import { benchOnDesktop } from "./bench-desktop.mjs";
+import { median } from "./launch-timing.mjs";
+import { application, signedInProfile } from "./record-profile.mjs";
+
+const sizes = [10, 1000];
+const runs = Number(process.env.BENCH_RUNS ?? 9);
+const warmUps = 2;
+const target = 3;
+// The fixture's records lie in twelve districts in turn; "z" is only in the tenth, Kazan.
+const narrowingKey = "z";
+const narrowedCount = (count) => Math.floor((count + 2) / 12);
+const recordsTab = "Kayit ve Liste";
+const settingsTab = "Firma Ayarlari";
+// Today's start-up load of 1,000 records is slow; past this the list cannot be measured.
+const loadCapMs = 600_000;
+
+const load = () => loadavg()[0].toFixed(1);
+
+async function openPortfolio(scratch, desktop, x11, count) {
+  const { profile } = await signedInProfile(scratch, desktop, x11, count);
+  const app = await startDriven({ binary: application, profile, x11 });
+  const startedAt = Date.now();
+  await waitFor(
+    `the ${count} records' cards`,
+    () =>
+      app.execute(
+        `return document.querySelectorAll(".listing-grid > .listing-card").length === arguments[0];`,
+        count,
+      ),
+    { timeoutMs: loadCapMs, intervalMs: 1000 },
+  );
+  console.error(
+    `${count} records: cards there ${((Date.now() - startedAt) / 1000).toFixed(0)} s after the start`,
+  );
+  await app.execute(`(${installTiming})();`);
+  return { count, app, narrowed: narrowedCount(count) };
+}
+
+const settle = (app) =>
+  app.executeAsync(`window.__benchTiming.settle().then(arguments[arguments.length - 1]);`);
+const result = (app) =>
+  app.executeAsync(`window.__benchTiming.result().then(arguments[arguments.length - 1]);`);
+
+async function typeKey({ app }, key, expected) {
+  // Found again each time: the records tab may have been built anew.
+  const [search] = await app.session.findElements("css selector", ".search-box input");
+  await settle(app);
+  await app.execute(`window.__benchTiming.armKeystroke(arguments[0]);`, expected);
+  await app.session.sendKeys(search, key);
+  return result(app);
+}
+
+async function openRecordsTab({ app, count }) {
+  await clickButton(app, settingsTab);
+  await waitFor("the settings tab", () =>
+    app.execute(`return !!document.querySelector(".settings-grid");`),
+  );
+  await settle(app);
+  await app.execute(
+    `window.__benchTiming.armTabClick(arguments[0], arguments[1]);`,
+    recordsTab,
+    count,
+  );
+  await clickButton(app, recordsTab);
+  return result(app);
+}
+
+async function measureAll(portfolios) {
+  const times = new Map(
+    portfolios.map(({ count }) => [count, { narrowing: [], clearing: [], tabOpen: [] }]),
+  );
+  for (let run = 0; run < warmUps + runs; run += 1) {
+    for (const portfolio of run % 2 === 0 ? portfolios : [...portfolios].reverse()) {
+      const narrowing = await typeKey(portfolio, narrowingKey, portfolio.narrowed);
+      const clearing = await typeKey(portfolio, webDriverKeys.backspace, portfolio.count);
+      const tabOpen = await openRecordsTab(portfolio);
+      if (run < warmUps) continue;
+      const cases = times.get(portfolio.count);
+      cases.narrowing.push(narrowing);
+      cases.clearing.push(clearing);
+      cases.tabOpen.push(tabOpen);
+    }
+  }
+  return new Map(
+    [...times].map(([count, cases]) => [
+      count,
+      Object.fromEntries(Object.entries(cases).map(([name, values]) => [name, median(values)])),
+    ]),
+  );
+}
+
+await benchOnDesktop("portfolio list in the desktop web view", async ({ scratch, desktop }) => {
+  const x11 = new X11({ ...process.env, DISPLAY: desktop.display });
+  const portfolios = [];
+  try {
+    for (const count of sizes) portfolios.push(await openPortfolio(scratch, desktop, x11, count));
+    const loadBefore = load();
+    const medians = await measureAll(portfolios);
+    console.error(
+      `portfolio list in the desktop web view: median of ${runs} runs; load average ${loadBefore} ` +
+        `before, ${load()} after`,
+    );
+    const [small, large] = sizes.map((count) => medians.get(count));
+    const [smallNarrowed, largeNarrowed] = portfolios.map(({ narrowed }) => narrowed);
+    const cases = [
+      [`search, narrowing key (${smallNarrowed} and ${largeNarrowed} cards left)`, "narrowing"],
+      ["search, clearing the search", "clearing"],
+      ["opening the records tab from settings", "tabOpen"],
+    ];
+    for (const [label, key] of cases) {
+      console.error(
+        `${label}: ${small[key].toFixed(1)} ms with 10, ${large[key].toFixed(1)} ms with 1,000`,
+      );
+      const figure = `portfolio list in the desktop web view, ${label}: 1,000 records against 10`;
+      console.log([figure, large[key].toFixed(2), small[key].toFixed(2), "ms", target].join("\t"));
+    }
+  } finally {
+    for (const { app } of portfolios) await app.end();
+  }
+});
