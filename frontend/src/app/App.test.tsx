@@ -56,6 +56,22 @@ describe("the main screen", () => {
     await waitFor(() => expect(screen.queryByText(villa.title)).toBeNull(), slow);
     expect((deleteSelected as HTMLButtonElement).disabled).toBe(true);
   });
+
+  it("keeps the records tab's cards out of sight while the settings show, and shows the same ones again", async () => {
+    const { container } = await startWithRecords();
+    const records = container.querySelector<HTMLElement>("main.workspace-grid")!;
+    const villaCard = card(villa.title);
+
+    await userEvent.click(screen.getByRole("button", { name: "Firma Ayarlari" }));
+    expect(container.querySelector(".settings-grid")).not.toBeNull();
+    expect(records.hidden).toBe(true);
+    expect(screen.queryByRole("button", { name: "Secim yap" })).toBeNull();
+
+    await userEvent.click(screen.getByRole("button", { name: "Kayit ve Liste" }));
+    expect(container.querySelector(".settings-grid")).toBeNull();
+    expect(records.hidden).toBe(false);
+    expect(card(villa.title)).toBe(villaCard);
+  });
 });
 
 describe("the common dialog frame", () => {

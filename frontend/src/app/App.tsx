@@ -28,6 +28,7 @@ export function App() {
   const documents = useDocumentRequests(state);
   const workspace = useSharedWorkspace(state);
   const importer = useImporter(state);
+  const showRecords = () => state.setActiveTab("records");
 
   if (!state.sessionEmail) {
     return (
@@ -61,16 +62,19 @@ export function App() {
         onOpenSupport={() => state.setSupportOpen(true)}
         onSignOut={access.signOut}
       />
-      {/* Keyed by tab, so each tab starts with a boundary of its own. */}
-      <TabPageBoundary key={state.activeTab} onBack={() => state.setActiveTab("records")}>
-        {state.activeTab === "records" ? (
-          <RecordsPage
-            state={state}
-            recordForm={recordForm}
-            portfolio={portfolio}
-            documents={documents}
-          />
-        ) : (
+      {/* Each tab page has a boundary of its own. The records tab stays mounted, out of sight, while
+          the settings show: building a large list's cards again is what the user waited for. */}
+      <TabPageBoundary hidden={state.activeTab !== "records"} onBack={showRecords}>
+        <RecordsPage
+          hidden={state.activeTab !== "records"}
+          state={state}
+          recordForm={recordForm}
+          portfolio={portfolio}
+          documents={documents}
+        />
+      </TabPageBoundary>
+      {state.activeTab === "settings" && (
+        <TabPageBoundary onBack={showRecords}>
           <SettingsPage
             state={state}
             settings={settings}
@@ -78,8 +82,8 @@ export function App() {
             importer={importer}
             workspace={workspace}
           />
-        )}
-      </TabPageBoundary>
+        </TabPageBoundary>
+      )}
       <MainDialogs
         state={state}
         settings={settings}

@@ -14,6 +14,8 @@ export interface DocumentActions {
 }
 
 interface RecordsPageProps {
+  /** While another tab shows: the page stays mounted, out of sight and out of the layout. */
+  hidden?: boolean;
   state: AppState;
   recordForm: RecordForm;
   portfolio: Portfolio;
@@ -21,9 +23,15 @@ interface RecordsPageProps {
 }
 
 /** The records tab: the record form beside the portfolio list. */
-export function RecordsPage({ state, recordForm, portfolio, documents }: RecordsPageProps) {
+export function RecordsPage({
+  hidden = false,
+  state,
+  recordForm,
+  portfolio,
+  documents,
+}: RecordsPageProps) {
   return (
-    <main className="workspace-grid">
+    <main className="workspace-grid" hidden={hidden}>
       <RecordFormPanel
         draft={state.draft}
         isEditing={state.editingId !== null}

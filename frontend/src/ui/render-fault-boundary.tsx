@@ -53,13 +53,20 @@ interface BoundaryProps {
   children: ReactNode;
 }
 
-/** A tab page that cannot be drawn gives way to the notice and a button back to the records tab. */
-export function TabPageBoundary({ onBack, children }: BoundaryProps & { onBack: () => void }) {
+/**
+ * A tab page that cannot be drawn gives way to the notice and a button back to the records tab; the
+ * notice of a page kept out of sight (`hidden`) stays out of sight with it.
+ */
+export function TabPageBoundary({
+  hidden = false,
+  onBack,
+  children,
+}: BoundaryProps & { hidden?: boolean; onBack: () => void }) {
   return (
     <RenderFaultBoundary
       onBack={onBack}
       fallback={(back) => (
-        <main className="workspace-grid">
+        <main className="workspace-grid" hidden={hidden}>
           <section className="panel">
             <div className="notice-card danger-notice">{renderFaultNotice}</div>
             <div className="form-actions">
