@@ -38,14 +38,17 @@ const memorySize = 500;
 const loadTarget = { 500: 1.5 };
 const growthTarget = 1.2;
 const memoryTarget = 1.5;
-// Generous against today's figures, so that only a load far off its target reaches it.
-const capMs = (count) => 30_000 + 90 * count;
+// Long enough for a load far off its target to show how far; 5 minutes at 2,000 records.
+const capMs = (count) => 60_000 + 120 * count;
 const settleMs = 3000;
 const painted = (count) =>
   new RegExp(`^vitrova-startup-probe records-painted ${count} (\\d+)$`, "m");
 const bareLoaded = /^bare-window load-finished (\d+)$/m;
 
 const load = () => loadavg()[0].toFixed(1);
+const warmUp = "warm-up";
+// A step's label names its round and the load average when it started.
+const counted = (label) => !label.startsWith(warmUp);
 
 /** Milliseconds from starting the plain read to its end. */
 async function plainRead(database) {
@@ -101,7 +104,7 @@ async function measureSize(count, { profile, database }, bareProfile) {
         `${count} records ${label}: painted after ${result.ms.toFixed(0)} ms` +
           (result.memory ? `; ${result.memory.text}` : ""),
       );
-      if (label !== "warm-up") {
+      if (counted(label)) {
         times.ours.push(result.ms);
         if (result.memory) times.memory.push(result.memory.pss);
       }
@@ -110,19 +113,19 @@ async function measureSize(count, { profile, database }, bareProfile) {
     async plain(label) {
       const ms = await plainRead(database);
       console.error(`${count} records ${label}: plain read ${ms.toFixed(0)} ms`);
-      if (label !== "warm-up") times.plain.push(ms);
+      if (counted(label)) times.plain.push(ms);
       return true;
     },
     async bare(label) {
       const memory = await bareMemory(bareProfile);
       console.error(`bare window ${label}: ${memory.text}`);
-      if (label !== "warm-up") times.bare.push(memory.pss);
+      if (counted(label)) times.bare.push(memory.pss);
       return true;
     },
   };
   const order = withMemory ? ["ours", "plain", "bare"] : ["ours", "plain"];
   // One start of each that is not counted, where there are runs enough to spare it.
-  const rounds = runs > 1 ? [{ label: "warm-up" }] : [];
+  const rounds = runs > 1 ? [{ label: warmUp }] : [];
   for (let round = 1; round <= runs; round += 1) rounds.push({ label: `run ${round}` });
   let timedOut = false;
   for (const [index, { label }] of rounds.entries()) {
@@ -132,7 +135,9 @@ async function measureSize(count, { profile, database }, bareProfile) {
     }
     if (timedOut) break;
   }
-  return { count, runs, timedOut, times };
+  // The limit is still measured when the first start of the application used up the cap.
+  if (times.plain.length === 0) times.plain.push(await plainRead(database));
+  return { count, runs, timedOut, withMemory, times };
 }
 
 function row(figure, ours, limit, unit, target, verdict) {
@@ -140,9 +145,12 @@ function row(figure, ours, limit, unit, target, verdict) {
   console.log((verdict ? [...fields, verdict] : fields).join("\t"));
 }
 
+const memoryFigure = (count) =>
+  `memory with ${count} records painted: PSS of the UI, web and network processes`;
+
 function report(results) {
   const ratios = new Map();
-  for (const { count, runs, timedOut, times } of results) {
+  for (const { count, runs, timedOut, withMemory, times } of results) {
     const plain = median(times.plain);
     const figure = `record load, ${count.toLocaleString("en")} records: launch to "${count} ilan kayitli" and the cards painted`;
     if (timedOut) {
@@ -156,6 +164,9 @@ function report(results) {
         loadTarget[count] ?? "-",
         `not painted in ${cap / 1000} s: missed`,
       );
+      if (withMemory) {
+        row(memoryFigure(count), 0, 0, "MiB", memoryTarget, "the load timed out: not measured");
+      }
       continue;
     }
     const ours = median(times.ours);
@@ -163,7 +174,7 @@ function report(results) {
     row(`${figure} (median of ${runs})`, ours, plain, "ms", loadTarget[count] ?? "-");
     if (times.memory.length > 0) {
       row(
-        `memory with ${count} records painted: PSS of the UI, web and network processes (median of ${times.memory.length})`,
+        `${memoryFigure(count)} (median of ${times.memory.length})`,
         median(times.memory),
         median(times.bare),
         "MiB",
