@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gtk/webkit-ptr.h"
 #include "gtk/object-ptr.h"
+#include "gtk/webkit-ptr.h"
 
 namespace vitrova::app {
 
