@@ -28,8 +28,11 @@ function validOrFail(listing: ParsedListing): ParsedListing {
   return listing;
 }
 
-function fromJson(stripped: string): ParsedListing {
-  const object = findListingObject(parseJsonText(stripped));
+async function fromJson(stripped: string): Promise<ParsedListing> {
+  const value = parseJsonText(stripped);
+  // Parsing a large document takes a while: the search for the listing starts in a later task.
+  await nextTask();
+  const object = findListingObject(value);
   if (!object) throw new ImportFailure(noJsonListingMessage);
   return validOrFail(mapObjectToListing(object));
 }
