@@ -34,7 +34,7 @@ function correctStatuses(records: PropertyRecord[]): {
  */
 export async function loadRecordsOnStart(
   target: StartupLoadTarget,
-  store: Pick<RecordStore, "loadRecords" | "upsertRecord"> = recordStore,
+  store: Pick<RecordStore, "loadRecords" | "upsertRecord"> = recordStore(),
 ): Promise<void> {
   try {
     const { records, corrected } = correctStatuses(await store.loadRecords());

@@ -12,6 +12,7 @@ import {
   upsertStatement,
 } from "./record-statements";
 import { createRecordStore } from "./record-store";
+import { createSqlRecordStore } from "./sql-record-store";
 
 let bridge: SqlBridgeDouble | null = null;
 
@@ -252,7 +253,7 @@ describe("reading and writing rows", () => {
 
   it("reads odd stored statuses as for sale and odd photo texts as the strings they hold", async () => {
     const sql = install();
-    const store = createRecordStore();
+    const store = createSqlRecordStore();
     await store.openDatabase();
     const insert = sql.db.prepare(
       `INSERT INTO properties (id, listing_no, title, price, city, district, status, images_json, created_at)
