@@ -129,6 +129,11 @@ describe("the shared-workspace session at start", () => {
     render(<App />);
 
     expect(await screen.findByText("0 ilan kayitli", {}, slow)).toBeTruthy();
-    expect(errorLog).toHaveBeenCalledWith("Sunucu oturumu kaydedilemedi:", expect.anything());
+    // The stored session is read back and rewritten a moment after the first rendering.
+    await waitFor(
+      () =>
+        expect(errorLog).toHaveBeenCalledWith("Sunucu oturumu kaydedilemedi:", expect.anything()),
+      slow,
+    );
   });
 });

@@ -2,7 +2,7 @@ import { useEffect } from "react";
 
 import { saveManualOwners } from "../owners/manual-owner";
 import { saveSettings } from "../settings/company-settings";
-import { persistApiSession } from "../workspace/api-session";
+import { useApiSessionStorage } from "../workspace/use-api-session-storage";
 import { loadRecordsOnStart } from "./load-records-on-start";
 import type { AppState } from "./use-app-state";
 
@@ -14,7 +14,7 @@ export interface EffectReports {
 
 /** The root component's effects, in their fixed order. */
 export function useAppEffects(state: AppState, reports: EffectReports = {}): void {
-  const { companySettings, manualOwners, apiSession, recordList } = state;
+  const { companySettings, manualOwners, recordList } = state;
   const { onSettingsSaved } = reports;
   const { setRecordList, setNotice, setLoading, setSelectedIds } = state;
 
@@ -27,14 +27,7 @@ export function useAppEffects(state: AppState, reports: EffectReports = {}): voi
     saveManualOwners(manualOwners);
   }, [manualOwners]);
 
-  useEffect(() => {
-    // A refused write (storage full) must not take the screens down: the session in memory holds.
-    try {
-      persistApiSession(apiSession);
-    } catch (error) {
-      console.error("Sunucu oturumu kaydedilemedi:", error);
-    }
-  }, [apiSession]);
+  useApiSessionStorage(state);
 
   useEffect(() => {
     let mounted = true;

@@ -13,7 +13,9 @@ import type { PropertyRecord } from "../records/property-record";
 import type { CompanySettings } from "../settings/company-settings";
 import { loadSettings } from "../settings/company-settings";
 import type { ApiUser, SharedApiSession } from "../workspace/api-session";
-import { defaultApiBaseUrl, loadApiSession } from "../workspace/api-session";
+import { defaultApiBaseUrl } from "../workspace/api-session";
+import { ApiSessionKeeper } from "../workspace/api-session-keeper";
+import { tokenVaultOfThisRun } from "../workspace/token-vault";
 
 export type ActiveTab = "records" | "settings";
 type Setter<T> = React.Dispatch<React.SetStateAction<T>>;
@@ -65,9 +67,18 @@ export function useAppState() {
   const [importPreviews, setImportPreviews] = useState<ImportPreview[]>([]);
   const [bulkBusy, setBulkBusy] = useState(false);
   const apiBaseUrl = defaultApiBaseUrl;
-  const [apiSession, setApiSession] = useState<SharedApiSession | null>(loadApiSession);
+  // The stored session is read after the first rendering: opening its tokens takes a shell call.
+  const [apiSession, setApiSession] = useState<SharedApiSession | null>(null);
   const [apiPassword, setApiPassword] = useState("");
   const [apiNotice, setApiNotice] = useState<string | null>(null);
+  const [apiSessionKeeper] = useState(
+    () =>
+      new ApiSessionKeeper({
+        vault: tokenVaultOfThisRun(),
+        restore: setApiSession,
+        notify: setApiNotice,
+      }),
+  );
   const [apiUsers, setApiUsers] = useState<ApiUser[]>([]);
   const [apiUsersLoading, setApiUsersLoading] = useState(false);
   const [accessError, setAccessError] = useState("");
@@ -158,6 +169,7 @@ export function useAppState() {
     apiBaseUrl,
     apiSession,
     setApiSession,
+    apiSessionKeeper,
     apiPassword,
     setApiPassword,
     apiNotice,

@@ -9,7 +9,9 @@ export type ShellCommand =
   | "plugin:window|set_fullscreen"
   | "verify_reset_code"
   | "fetch_listing_html"
-  | "fetch_image_data_url";
+  | "fetch_image_data_url"
+  | "protect_session_token"
+  | "unprotect_session_token";
 
 /** Arguments of a call: named JSON values, or the raw bytes of a file write. */
 export type CallArgs = Record<string, unknown> | ArrayBuffer | Uint8Array;

@@ -13,6 +13,7 @@ import type { Portfolio } from "../portfolio/use-portfolio";
 import { usePortfolio } from "../portfolio/use-portfolio";
 import type { PropertyRecord } from "../records/property-record";
 import { useCompanySettings } from "../settings/use-company-settings";
+import { useApiSessionStorage } from "../workspace/use-api-session-storage";
 
 export interface RecordsPageHarnessOptions {
   records?: PropertyRecord[];
@@ -35,6 +36,7 @@ export function renderRecordsPage({ records = [], documents }: RecordsPageHarnes
     const settings = useCompanySettings(state);
     const owners = useOwnerDirectory(state);
     const documentRequests = useDocumentRequests(state);
+    useApiSessionStorage(state);
     latest = { state, portfolio };
     const { setRecordList, setLoading } = state;
     useEffect(() => {

@@ -149,6 +149,25 @@ describe("apiRequest", () => {
     expect(sent).toHaveLength(0);
   });
 
+  it("waits for the session stored at the last run before it reads the one in force", async () => {
+    const { sent } = stubFetch(() => ({ json: {} }));
+    let inForce: SharedApiSession | null = null;
+    const source: SessionSource = {
+      current: () => inForce,
+      replace: () => {},
+      // The stored session comes into force a moment after the request was started.
+      ready: () =>
+        new Promise((resolve) =>
+          setTimeout(() => {
+            inForce = session;
+            resolve();
+          }, 0),
+        ),
+    };
+    await apiRequest(source, "/properties");
+    expect(sent.map((request) => request.headers.authorization)).toEqual(["Bearer eski-erisim"]);
+  });
+
   it("goes to the session's own address with the bearer token, and a body only with its type", async () => {
     const { sent } = stubFetch(() => ({ json: {} }));
     const { source } = sourceWith(session);

@@ -13,6 +13,8 @@ export const noSessionMessage = "Once API kullanicisi ile giris yapin.";
  */
 export interface SessionSource {
   current(): SharedApiSession | null;
+  /** Settles once the session stored at the last run has been read and put in force. */
+  ready?(): Promise<void>;
   /** Puts `renewed` in force while `previous` still is: a sign-out or sign-in meanwhile wins. */
   replace(renewed: SharedApiSession, previous: SharedApiSession): void;
 }
@@ -110,6 +112,7 @@ export async function apiRequest(
   path: string,
   options: ApiRequestOptions = {},
 ): Promise<ApiResponse> {
+  await source.ready?.();
   let session = source.current();
   if (!session) throw new Error(noSessionMessage);
   let response = await send(session, path, options);

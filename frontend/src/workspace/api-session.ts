@@ -1,4 +1,6 @@
 import { buildValue } from "../settings/build-value";
+import type { TokenVault } from "./token-vault";
+import { isProtectedToken } from "./token-vault";
 
 /** The session held with the shared workspace server. */
 export interface SharedApiSession {
@@ -44,10 +46,11 @@ export function hasApiAccess(session: SharedApiSession | null): session is Share
 }
 
 /**
- * The stored session, or null when it is missing, not JSON, or lacks a token, the e-mail or the
- * address. The role defaults to "viewer", the two expiry times to empty; other keys are dropped.
+ * The stored object as it lies in web storage, tokens in whatever form they were written; null when
+ * it is missing, not JSON, or lacks a token, the e-mail or the address. The role defaults to
+ * "viewer", the two expiry times to empty; other keys are dropped.
  */
-export function loadApiSession(): SharedApiSession | null {
+export function readStoredApiSession(): SharedApiSession | null {
   try {
     const raw = localStorage.getItem(apiSessionKey);
     if (!raw) return null;
@@ -71,16 +74,41 @@ export function loadApiSession(): SharedApiSession | null {
   }
 }
 
+async function tokenInClear(field: string, vault: TokenVault | null): Promise<string> {
+  if (!isProtectedToken(field)) return field;
+  if (!vault) throw new Error("no vault to open a protected token");
+  return vault.unprotect(field);
+}
+
 /**
- * The session as web storage keeps it: the seven fields in order with both tokens left empty. No
- * protected store for the tokens is reachable from the page yet, and a token is never written in
- * clear, so the tokens live in memory only and the stored session is refused at the next start.
+ * The stored session with both tokens in clear, or null as for `readStoredApiSession`. Protected
+ * token fields are opened through `vault`; one that does not open (keyring reset, another user's
+ * copy, no vault in a browser) makes the whole session null. Tokens stored in clear are taken.
  */
-export function storedApiSession(session: SharedApiSession): string {
+export async function loadApiSession(vault: TokenVault | null): Promise<SharedApiSession | null> {
+  const stored = readStoredApiSession();
+  if (!stored) return null;
+  try {
+    const [accessToken, refreshToken] = await Promise.all([
+      tokenInClear(stored.accessToken, vault),
+      tokenInClear(stored.refreshToken, vault),
+    ]);
+    if (!accessToken || !refreshToken) return null;
+    return { ...stored, accessToken, refreshToken };
+  } catch {
+    return null;
+  }
+}
+
+/** The session as web storage keeps it: the seven fields in order, the tokens as given. */
+export function storedApiSession(
+  session: SharedApiSession,
+  tokens: { accessToken: string; refreshToken: string },
+): string {
   return JSON.stringify({
     apiUrl: session.apiUrl,
-    accessToken: "",
-    refreshToken: "",
+    accessToken: tokens.accessToken,
+    refreshToken: tokens.refreshToken,
     email: session.email,
     role: session.role,
     accessExpiresAt: session.accessExpiresAt,
@@ -88,8 +116,26 @@ export function storedApiSession(session: SharedApiSession): string {
   });
 }
 
-/** Writes the session in its stored form, or removes the key when no session is held. */
-export function persistApiSession(session: SharedApiSession | null): void {
-  if (session) localStorage.setItem(apiSessionKey, storedApiSession(session));
-  else localStorage.removeItem(apiSessionKey);
+/**
+ * The stored form of `session` with both tokens protected through `vault`, and whether they are
+ * kept. Without a vault, or when it refuses either token, both token fields are left empty (a token
+ * is never written in clear), so the stored session is refused at the next start.
+ */
+export async function protectedApiSession(
+  session: SharedApiSession,
+  vault: TokenVault | null,
+): Promise<{ text: string; kept: boolean; failure?: unknown }> {
+  const empty = { accessToken: "", refreshToken: "" };
+  if (!vault) return { text: storedApiSession(session, empty), kept: false };
+  try {
+    const [accessToken, refreshToken] = await Promise.all([
+      vault.protect(session.accessToken),
+      vault.protect(session.refreshToken),
+    ]);
+    if (!isProtectedToken(accessToken) || !isProtectedToken(refreshToken))
+      throw new Error("the vault gave no protected form");
+    return { text: storedApiSession(session, { accessToken, refreshToken }), kept: true };
+  } catch (failure) {
+    return { text: storedApiSession(session, empty), kept: false, failure };
+  }
 }

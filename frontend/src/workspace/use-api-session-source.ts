@@ -9,9 +9,10 @@ import type { SessionSource } from "./api-request";
  * after the session it renewed was ended or replaced is dropped.
  */
 export function useApiSessionSource(
-  state: Pick<AppState, "apiSession" | "setApiSession">,
+  state: Pick<AppState, "apiSession" | "setApiSession"> &
+    Partial<Pick<AppState, "apiSessionKeeper">>,
 ): SessionSource {
-  const { apiSession, setApiSession } = state;
+  const { apiSession, setApiSession, apiSessionKeeper } = state;
   const inForce = useRef(apiSession);
   useLayoutEffect(() => {
     inForce.current = apiSession;
@@ -19,11 +20,12 @@ export function useApiSessionSource(
   return useMemo(
     () => ({
       current: () => inForce.current,
+      ready: () => apiSessionKeeper?.ready ?? Promise.resolve(),
       replace: (renewed, previous) => {
         if (inForce.current === previous) inForce.current = renewed;
         setApiSession((current) => (current === previous ? renewed : current));
       },
     }),
-    [setApiSession],
+    [apiSessionKeeper, setApiSession],
   );
 }

@@ -1,11 +1,16 @@
 #include "ipc/command-table.h"
 
+#include <memory>
+
 #include "commands/listing-fetch.h"
 #include "commands/reset-code.h"
+#include "commands/token-protection.h"
 
 namespace vitrova::ipc {
 
 std::vector<CommandEntry> application_commands(const CommandEnvironment& environment) {
+    // One keyring item for the whole run, shared by both commands.
+    auto tokens = std::make_shared<commands::TokenProtection>();
     return {
         CommandEntry{
             .name = "fetch_image_data_url",
@@ -37,6 +42,28 @@ std::vector<CommandEntry> application_commands(const CommandEnvironment& environ
             .run = [config_dir =
                         environment.config_dir](const std::string& code) -> core::Result<nlohmann::json> {
                 return nlohmann::json(commands::verify_reset_code(config_dir, code));
+            },
+        },
+        CommandEntry{
+            .name = "protect_session_token",
+            .argument = "token",
+            .run = [tokens](const std::string& token) -> core::Result<nlohmann::json> {
+                core::Result<std::string> form = tokens->protect(token);
+                if (!form) {
+                    return std::move(form).error();
+                }
+                return nlohmann::json(std::move(form).value());
+            },
+        },
+        CommandEntry{
+            .name = "unprotect_session_token",
+            .argument = "token",
+            .run = [tokens](const std::string& form) -> core::Result<nlohmann::json> {
+                core::Result<std::string> token = tokens->unprotect(form);
+                if (!token) {
+                    return std::move(token).error();
+                }
+                return nlohmann::json(std::move(token).value());
             },
         },
     };

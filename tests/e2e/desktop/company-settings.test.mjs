@@ -5,17 +5,7 @@ import assert from "node:assert/strict";
 import { signedInStorage } from "./fixtures/records.mjs";
 import { isAlive, waitFor } from "./lib/processes.mjs";
 import { test } from "./lib/registry.mjs";
-import { clickButton, fieldValue, fill } from "./lib/ui.mjs";
-
-async function openSettingsTab(app) {
-  await waitFor("the main screen", () =>
-    app.execute(`return !!document.querySelector(".app-toolbar");`),
-  );
-  await clickButton(app, "Firma Ayarlari");
-  await waitFor("the settings panel", () =>
-    app.execute(`return !!document.querySelector(".settings-panel");`),
-  );
-}
+import { fieldValue, fill, openSettingsTab } from "./lib/ui.mjs";
 
 test("company settings changed on the settings tab survive a restart", async ({
   newProfile,

@@ -41,7 +41,8 @@ function readDisplayNumber(xvfb) {
   });
 }
 
-function readBusAddress(bus) {
+/** The address a `dbus-daemon --print-address=1` writes on its first line. */
+export function readBusAddress(bus) {
   return new Promise((resolve, reject) => {
     let text = "";
     bus.child.stdout.on("data", (chunk) => {

@@ -62,3 +62,14 @@ export async function pressEnter(app, caption) {
 export async function fieldValue(app, caption) {
   return app.session.elementProperty(await field(app, caption), "value");
 }
+
+/** Opens the settings tab of the main screen. */
+export async function openSettingsTab(app) {
+  await waitFor("the main screen", () =>
+    app.execute(`return !!document.querySelector(".app-toolbar");`),
+  );
+  await clickButton(app, "Firma Ayarlari");
+  await waitFor("the settings panel", () =>
+    app.execute(`return !!document.querySelector(".settings-panel");`),
+  );
+}
