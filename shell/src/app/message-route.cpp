@@ -7,20 +7,15 @@
 #include "app/navigation-rules.h"
 #include "gtk/main-thread.h"
 #include "gtk/object-ptr.h"
+#include "gtk/webkit-ptr.h"
 #include "ipc/message-framing.h"
 
 namespace vitrova::app {
 
-namespace {
-
-using ScriptReplyPtr = core::UniqueHandle<WebKitScriptMessageReply, &webkit_script_message_reply_unref>;
-
-}  // namespace
-
 // One message waiting for its answer: the reply and the script context its value is made in.
 // Dropped on the main thread only.
 struct MessageRoute::Waiting {
-    ScriptReplyPtr reply;
+    gtk::ScriptMessageReplyPtr reply;
     gtk::ObjectPtr<JSCContext> context;
 
     void answer(std::string piece) const {
@@ -62,7 +57,7 @@ void MessageRoute::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent even
 
 void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMessageReply* reply) {
     auto waiting = std::make_shared<Waiting>(Waiting{
-        .reply = ScriptReplyPtr(webkit_script_message_reply_ref(reply)),
+        .reply = gtk::ScriptMessageReplyPtr(webkit_script_message_reply_ref(reply)),
         .context = gtk::retain(jsc_value_get_context(value)),
     });
     const gtk::TextPtr text(jsc_value_is_string(value) != FALSE ? jsc_value_to_string(value) : nullptr);

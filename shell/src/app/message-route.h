@@ -30,8 +30,10 @@ inline constexpr const char* k_message_handler = "vitrova";
 
 class MessageRoute {
 public:
-    // About this many bytes of JSON text per piece of a large array answer.
-    static constexpr std::size_t k_piece_bytes = std::size_t{4} << 20U;
+    // About this many bytes of JSON text per piece of a large array answer. Pieces of a few hundred
+    // KB measured fastest here: making a reply's string and passing it on costs more per byte the
+    // longer it is. A record with four photos (about 530 KB) goes alone.
+    static constexpr std::size_t k_piece_bytes = std::size_t{256} << 10U;
 
     MessageRoute(const ipc::Router& router, const ipc::CallKey& key, std::size_t piece_bytes = k_piece_bytes)
         : m_router(router), m_key(key), m_piece_bytes(piece_bytes) {}

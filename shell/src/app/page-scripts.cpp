@@ -36,10 +36,21 @@ constexpr std::string_view k_call_layer_tail = R"js(';
     return piece;
   }
 
+  // How many pieces of an answer are asked for ahead of the one being parsed, so that the shell
+  // sends them meanwhile; asking past the last piece only gets refusals nobody reads.
+  const piecesAhead = 4;
+
   async function call(command, args) {
     let piece = await send('c\n' + key + '\n' + encodeURIComponent(command) + '\n' +
       JSON.stringify(args === undefined ? {} : args));
     const items = [];
+    const ahead = [];
+    let id = null;
+    const ask = () => {
+      const next = send('n\n' + key + '\n' + id);
+      next.catch(() => {});
+      ahead.push(next);
+    };
     for (;;) {
       const marker = piece[0];
       if (marker === '!') throw piece.slice(1);
@@ -50,8 +61,14 @@ constexpr std::string_view k_call_layer_tail = R"js(';
       }
       if (marker !== '+') throw 'the shell gave an answer of no known form';
       const end = piece.indexOf('\n');
+      if (id === null) {
+        id = piece.slice(1, end);
+        for (let i = 0; i < piecesAhead; i += 1) ask();
+      } else {
+        ask();
+      }
       for (const item of JSON.parse(piece.slice(end + 1))) items.push(item);
-      piece = await send('n\n' + key + '\n' + piece.slice(1, end));
+      piece = await ahead.shift();
     }
   }
 

@@ -10,5 +10,7 @@ namespace vitrova::gtk {
 
 using UserScriptPtr = core::UniqueHandle<WebKitUserScript, &webkit_user_script_unref>;
 using ApplicationInfoPtr = core::UniqueHandle<WebKitApplicationInfo, &webkit_application_info_unref>;
+using ScriptMessageReplyPtr =
+    core::UniqueHandle<WebKitScriptMessageReply, &webkit_script_message_reply_unref>;
 
 }  // namespace vitrova::gtk

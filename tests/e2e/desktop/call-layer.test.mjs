@@ -100,50 +100,64 @@ test(
   { shares: "window" },
 );
 
+// Page-side steps of the large answers' test, each its own script call so that none comes near the
+// driver's script time limit on a busy machine. Each settles with its findings or { error }.
+const pageStep = (body) => `
+  const done = arguments[arguments.length - 1];
+  const ipc = window.__VITROVA_IPC__;
+  (async () => {
+    const db = await ipc.invoke("plugin:sql|load", { db: "sqlite:calls.db" });
+    const run = (query, values = []) => ipc.invoke("plugin:sql|execute", { db, query, values });
+    const select = (query, values = []) => ipc.invoke("plugin:sql|select", { db, query, values });
+    // Ten rows of 1 MiB each: an array answer of more than 10 MB, which comes in pieces.
+    const rowText = (i) => String.fromCharCode(65 + i).repeat(1 << 20) + "ş" + i;
+    let bmp = "";
+    for (let code = 0; code <= 0xffff; code += 1) {
+      if (code < 0xd800 || code > 0xdfff) bmp += String.fromCharCode(code);
+    }
+    ${body}
+  })().catch((error) => done({ error: typeof error === "string" ? error : String(error) }));`;
+
 test(
   "answers of 10 MB, whole or in pieces, and every character of the BMP arrive intact",
   async ({ app }) => {
-    const checked = await app.executeAsync(`
-      const done = arguments[0];
-      const ipc = window.__VITROVA_IPC__;
-      (async () => {
-        const db = await ipc.invoke("plugin:sql|load", { db: "sqlite:calls.db" });
-        const run = (query, values = []) => ipc.invoke("plugin:sql|execute", { db, query, values });
-        const select = (query, values = []) => ipc.invoke("plugin:sql|select", { db, query, values });
-        await run("DROP TABLE IF EXISTS big");
-        await run("CREATE TABLE big (i INTEGER, t TEXT)");
-        // Ten rows of 1 MiB each: an array answer of more than 10 MB, which comes in pieces.
-        const rowText = (i) => String.fromCharCode(65 + i).repeat(1 << 20) + "ş" + i;
-        for (let i = 0; i < 10; i += 1) await run("INSERT INTO big VALUES ($1, $2)", [i, rowText(i)]);
-        const rows = await select("SELECT i, t FROM big ORDER BY i");
-        const rowsIntact = rows.length === 10 && rows.every((row, i) => row.i === i && row.t === rowText(i));
-        const [whole] = await select("SELECT group_concat(t, '') AS t FROM (SELECT t FROM big ORDER BY i)");
-        const wholeIntact = whole.t === Array.from({ length: 10 }, (_, i) => rowText(i)).join("");
+    const step = async (body) => {
+      const found = await app.executeAsync(pageStep(body));
+      assert.equal(found.error, undefined, found.error);
+      return found;
+    };
+    await step(`
+      await run("DROP TABLE IF EXISTS big");
+      await run("CREATE TABLE big (i INTEGER, t TEXT)");
+      for (let i = 0; i < 10; i += 1) await run("INSERT INTO big VALUES ($1, $2)", [i, rowText(i)]);
+      await run("DROP TABLE IF EXISTS bmp");
+      await run("CREATE TABLE bmp (t TEXT)");
+      await run("INSERT INTO bmp VALUES ($1)", [bmp]);
+      done({});`);
 
-        let bmp = "";
-        for (let code = 0; code <= 0xffff; code += 1) {
-          if (code < 0xd800 || code > 0xdfff) bmp += String.fromCharCode(code);
-        }
-        await run("DROP TABLE IF EXISTS bmp");
-        await run("CREATE TABLE bmp (t TEXT)");
-        await run("INSERT INTO bmp VALUES ($1)", [bmp]);
-        const [back] = await select("SELECT t FROM bmp");
-        const differs = [...bmp].findIndex((c, i) => back.t[i] !== c);
-        done({
-          rows: rows.length, rowsIntact, wholeLength: whole.t.length, wholeIntact,
-          bmpLength: back.t.length, bmpExpected: bmp.length, bmpIntact: back.t === bmp,
-          firstDifference: differs < 0 ? null : bmp.codePointAt(differs).toString(16),
-        });
-      })().catch((error) => done({ error: typeof error === "string" ? error : String(error) }));`);
-    assert.equal(checked.error, undefined, checked.error);
-    assert.equal(checked.rows, 10);
-    assert.ok(checked.rowsIntact, "every row of the answer in pieces is intact and in order");
-    assert.equal(checked.wholeLength, 10 * ((1 << 20) + 2));
-    assert.ok(checked.wholeIntact, "the single 10 MB text is intact");
-    assert.equal(checked.bmpLength, checked.bmpExpected);
+    const pieces = await step(`
+      const rows = await select("SELECT i, t FROM big ORDER BY i");
+      done({ rows: rows.length, intact: rows.every((row, i) => row.i === i && row.t === rowText(i)) });`);
+    assert.equal(pieces.rows, 10);
+    assert.ok(pieces.intact, "every row of the answer in pieces is intact and in order");
+
+    const whole = await step(`
+      const [row] = await select("SELECT group_concat(t, '') AS t FROM (SELECT t FROM big ORDER BY i)");
+      done({ length: row.t.length, intact: row.t === Array.from({ length: 10 }, (_, i) => rowText(i)).join("") });`);
+    assert.equal(whole.length, 10 * ((1 << 20) + 2));
+    assert.ok(whole.intact, "the single 10 MB text is intact");
+
+    const characters = await step(`
+      const [back] = await select("SELECT t FROM bmp");
+      const differs = [...bmp].findIndex((c, i) => back.t[i] !== c);
+      done({
+        length: back.t.length, expected: bmp.length, intact: back.t === bmp,
+        firstDifference: differs < 0 ? null : bmp.codePointAt(differs).toString(16),
+      });`);
+    assert.equal(characters.length, characters.expected);
     assert.ok(
-      checked.bmpIntact,
-      `every BMP character comes back: first difference at U+${checked.firstDifference}`,
+      characters.intact,
+      `every BMP character comes back: first difference at U+${characters.firstDifference}`,
     );
   },
   { shares: "window", timeoutMs: 240000 },
