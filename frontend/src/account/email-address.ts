@@ -1,4 +1,4 @@
-import { turkishLowerCase } from "../status/turkish-lower-case";
+import { turkishLowerCase } from "../lib/turkish-lower-case";
 
 const emailPattern = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 

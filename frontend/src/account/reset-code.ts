@@ -13,7 +13,7 @@ export async function checkResetCode(typed: string): Promise<boolean> {
   const code = typed.trim();
   if (!resetCodeShape.test(code) || !isDesktopShell()) return false;
   try {
-    return (await invoke<unknown>("verify_reset_code", { code })) === true;
+    return (await invoke("verify_reset_code", { code })) === true;
   } catch (error) {
     console.error("Reset kodu dogrulanamadi:", error);
     return false;

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { makeRecord } from "../testing/record-fixtures";
 import { brochureDetailLines, brochureFileName, companyContactLine } from "./brochure-lines";
 import { applyCustomerDetails } from "./customer-details";
-import { formatDateTr } from "./format-date-tr";
+import { formatDateTr } from "../lib/format-date-tr";
 import { imageFormatOf } from "./image-format";
 import { slugify } from "./slugify";
 import { photoPageGroups, statusListDetailLines } from "./status-list-lines";

@@ -1,5 +1,6 @@
 import type { jsPDF } from "jspdf";
 
+import type { SaveDialogOptions } from "../ipc/commands";
 import { invoke } from "../ipc/invoke";
 import { isDesktopShell } from "../ipc/is-desktop-shell";
 import { encodePathHeader } from "./path-header";
@@ -10,7 +11,7 @@ export function pdfFileName(name: string): string {
 }
 
 /** What the save dialog is asked for a PDF; the brochure and the portfolio list share it. */
-export function pdfSaveDialogOptions(fileName: string) {
+export function pdfSaveDialogOptions(fileName: string): SaveDialogOptions {
   return {
     defaultPath: fileName,
     filters: [{ name: "PDF", extensions: ["pdf"] }],
@@ -29,7 +30,7 @@ export async function savePdf(doc: jsPDF, name: string): Promise<void> {
     doc.save(fileName);
     return;
   }
-  const path = await invoke<unknown>("plugin:dialog|save", {
+  const path = await invoke("plugin:dialog|save", {
     options: pdfSaveDialogOptions(fileName),
   });
   if (typeof path !== "string" || path === "") return;

@@ -1,4 +1,4 @@
-import { turkishLowerCase } from "../status/turkish-lower-case";
+import { turkishLowerCase } from "../lib/turkish-lower-case";
 
 /**
  * A file-name piece: lower case by Turkish rules, every run of characters other than a-z and 0-9

@@ -20,7 +20,7 @@ export async function saveSpreadsheet(
     downloadInBrowser(new Blob([text], { type: browserFileType }), fileName);
     return;
   }
-  const path = await invoke<unknown>("plugin:dialog|save", {
+  const path = await invoke("plugin:dialog|save", {
     options: {
       defaultPath: fileName,
       filters: [{ name: "Excel", extensions: ["xls"] }],

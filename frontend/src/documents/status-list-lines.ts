@@ -1,7 +1,7 @@
 import type { PropertyRecord } from "../records/property-record";
 import type { CompanySettings } from "../settings/company-settings";
 import { orDash } from "./brochure-lines";
-import { formatDateTr } from "./format-date-tr";
+import { formatDateTr } from "../lib/format-date-tr";
 
 /**
  * The ten detail lines of a record page of the portfolio list, in order. The phone is the record's

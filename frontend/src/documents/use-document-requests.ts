@@ -1,7 +1,7 @@
 import { useCallback, useRef } from "react";
 
 import type { AppState } from "../app/use-app-state";
-import { useLatest } from "../portfolio/use-latest";
+import { useLatest } from "../lib/use-latest";
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
 import type { CompanySettings } from "../settings/company-settings";
 import { statusLabel } from "../status/status-rules";

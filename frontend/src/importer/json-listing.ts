@@ -1,13 +1,10 @@
+import { isObject } from "../lib/is-object";
 import { guessStatus } from "../status/status-rules";
-import { turkishLowerCase } from "../status/turkish-lower-case";
+import { turkishLowerCase } from "../lib/turkish-lower-case";
 import type { ParsedListing } from "./import-types";
 
 /** An object of named members, in member order. */
 export type NamedMembers = Record<string, unknown>;
-
-function isObject(value: unknown): value is NamedMembers {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 /**
  * The first object, depth first, whose member names (Turkish lower case, joined) mention a listing word

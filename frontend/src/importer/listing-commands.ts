@@ -7,7 +7,7 @@ export interface ListingCommands {
 }
 
 async function textAnswer(command: "fetch_listing_html" | "fetch_image_data_url", url: string) {
-  const answer = await invoke<unknown>(command, { url });
+  const answer = await invoke(command, { url });
   if (typeof answer !== "string") throw `${command}: the answer is not a text`;
   return answer;
 }

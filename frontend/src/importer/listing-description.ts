@@ -1,4 +1,4 @@
-import { turkishLowerCase } from "../status/turkish-lower-case";
+import { turkishLowerCase } from "../lib/turkish-lower-case";
 import { htmlToText } from "./html-text";
 import { configuredDistrict, configuredProvince } from "./import-settings";
 import { collapse, escapePattern } from "./import-text";

@@ -1,4 +1,4 @@
-import { turkishLowerCase } from "../status/turkish-lower-case";
+import { turkishLowerCase } from "../lib/turkish-lower-case";
 import { parseJsonText } from "./import-failure";
 import { stripBom } from "./import-text";
 import { isAcceptableTitle } from "./listing-validity";

@@ -1,4 +1,4 @@
-import { turkishLowerCase } from "../status/turkish-lower-case";
+import { turkishLowerCase } from "../lib/turkish-lower-case";
 
 /** The address resolved against the base and serialised; empty when it cannot be resolved. */
 export function resolveUrl(address: string, base: string): string {

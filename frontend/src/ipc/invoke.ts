@@ -1,4 +1,4 @@
-import type { CallArgs, CallOptions, ShellCommand } from "./commands";
+import type { CallOptions, CommandArgs, ShellCommand } from "./commands";
 import { shellWindow } from "./shell-globals";
 import { wellFormedCall } from "./well-formed-text";
 
@@ -14,20 +14,21 @@ export function errorText(error: unknown): string {
 }
 
 /**
- * Sends one command to the desktop shell. Resolves with the command's JSON result; rejects with the
+ * Sends one command to the desktop shell. Resolves with the command's JSON result, unchecked (the
+ * caller checks its shape); rejects with the
  * shell's error text itself (a string, never an Error object). A lone surrogate in any text sent
  * (pasted or imported text may hold one) goes as U+FFFD, since the shell takes only UTF-8.
  */
-export async function invoke<T = unknown>(
-  command: ShellCommand,
-  args: CallArgs = {},
+export async function invoke<C extends ShellCommand>(
+  command: C,
+  args: CommandArgs[C],
   options: CallOptions = {},
-): Promise<T> {
+): Promise<unknown> {
   const ipc = shellWindow().__VITROVA_IPC__;
   if (!ipc) throw `${command}: the desktop shell is not available`;
   try {
     const call = wellFormedCall(args, options);
-    return (await ipc.invoke(command, call.args, call.options)) as T;
+    return await ipc.invoke(command, call.args, call.options);
   } catch (error) {
     throw errorText(error);
   }

@@ -1,5 +1,5 @@
 import type { PropertyRecord } from "../records/property-record";
-import { turkishLowerCase } from "../status/turkish-lower-case";
+import { turkishLowerCase } from "../lib/turkish-lower-case";
 
 /** The searched fields, in the order in which they are joined. */
 const searchedFields = [

@@ -9,7 +9,7 @@ import { filterRecords } from "./filter-records";
 import { setMainFullscreen } from "./fullscreen";
 import type { GalleryDirection } from "./gallery-step";
 import { steppedGalleryIndex } from "./gallery-step";
-import { useLatest } from "./use-latest";
+import { useLatest } from "../lib/use-latest";
 import { deleteRemoteRecord } from "../workspace/record-exchange";
 import { useApiSessionSource } from "../workspace/use-api-session-source";
 

@@ -32,7 +32,7 @@ export async function migratePropertiesTable(invoke: Invoke, db: string): Promis
 
 /** Loads the database, makes the table when missing and migrates it; resolves with the bridge's name. */
 export async function openPropertiesDatabase(invoke: Invoke): Promise<string> {
-  const db = await invoke<unknown>("plugin:sql|load", { db: databaseUrl });
+  const db = await invoke("plugin:sql|load", { db: databaseUrl });
   if (typeof db !== "string") throw "plugin:sql|load: the bridge answered without a database name";
   await execute(invoke, db, createTableStatement);
   await migratePropertiesTable(invoke, db);

@@ -1,3 +1,4 @@
+import { isObject } from "../lib/is-object";
 import type { PropertyRecord, PropertyStatus } from "./property-record";
 import { migratedColumnNames, recordColumns } from "./record-columns";
 
@@ -27,10 +28,6 @@ function textOf(value: unknown): string {
 
 function statusOf(value: unknown): PropertyStatus {
   return value === "Kiralik" ? "Kiralik" : "Satilik";
-}
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
 /** The photo list as JSON text: an array of strings, no spaces added. */

@@ -1,3 +1,4 @@
+import { isObject } from "../lib/is-object";
 import { invoke as invokeShell } from "../ipc/invoke";
 import { execute, openPropertiesDatabase } from "./properties-database";
 import type { Invoke } from "./properties-database";
@@ -21,10 +22,6 @@ export interface SqlRecordStore extends RecordStore {
 }
 
 function ignore(): void {}
-
-function isRow(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 /** Loads newest change first; a new record's place is the table's order, not the call's. */
 export function createSqlRecordStore(invoke: Invoke = invokeShell): SqlRecordStore {
@@ -52,7 +49,7 @@ export function createSqlRecordStore(invoke: Invoke = invokeShell): SqlRecordSto
       query: selectStatement,
       values: [],
     });
-    if (!Array.isArray(rows) || !rows.every(isRow)) {
+    if (!Array.isArray(rows) || !rows.every(isObject)) {
       throw "plugin:sql|select: the bridge answered without a list of rows";
     }
     return rows.map(rowToRecord);

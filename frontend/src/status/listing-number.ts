@@ -1,4 +1,4 @@
-import { turkishLowerCase } from "./turkish-lower-case";
+import { turkishLowerCase } from "../lib/turkish-lower-case";
 
 /**
  * Key under which two listing numbers are the same listing: ends trimmed, then Turkish lower case

@@ -1,5 +1,5 @@
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
-import { turkishLowerCase } from "./turkish-lower-case";
+import { turkishLowerCase } from "../lib/turkish-lower-case";
 
 const saleWord = "satilik";
 const rentWord = "kiralik";

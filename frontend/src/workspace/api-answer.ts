@@ -1,17 +1,11 @@
+import { isObject } from "../lib/is-object";
+import { textOrEmpty } from "../lib/text-or-empty";
+
 /** A server answer read by the wire rules: its status judged, its body read as JSON. */
 export interface ApiAnswer {
   ok: boolean;
   status: number;
   body: unknown;
-}
-
-export function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
-
-/** The field as text when it is a non-empty text, else empty. */
-export function nonEmptyText(value: unknown): string {
-  return typeof value === "string" ? value : "";
 }
 
 /** Reads the body as JSON whatever the status; a body that is not JSON rejects with the parser's error. */
@@ -22,7 +16,7 @@ export async function readAnswer(response: Response): Promise<ApiAnswer> {
 
 /** The failure an answer reports: its `error` field when that is a non-empty text, else `fixed`. */
 export function answerFailure(body: unknown, fixed: string): Error {
-  const reported = isObject(body) ? nonEmptyText(body.error) : "";
+  const reported = isObject(body) ? textOrEmpty(body.error) : "";
   return new Error(reported || fixed);
 }
 

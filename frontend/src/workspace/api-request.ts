@@ -1,5 +1,7 @@
 import type { ApiAnswer } from "./api-answer";
-import { answerFailure, isObject, nonEmptyText, readAnswer } from "./api-answer";
+import { isObject } from "../lib/is-object";
+import { textOrEmpty } from "../lib/text-or-empty";
+import { answerFailure, readAnswer } from "./api-answer";
 import type { SharedApiSession } from "./api-session";
 import { defaultApiBaseUrl, normalizeApiBase } from "./api-session";
 
@@ -40,18 +42,18 @@ export interface ApiResponse {
 export function sessionFromAuthResponse(base: string, answer: unknown): SharedApiSession {
   const body = isObject(answer) ? answer : {};
   const user = isObject(body.user) ? body.user : {};
-  const accessToken = nonEmptyText(body.accessToken);
-  const refreshToken = nonEmptyText(body.refreshToken);
-  const email = nonEmptyText(user.email);
+  const accessToken = textOrEmpty(body.accessToken);
+  const refreshToken = textOrEmpty(body.refreshToken);
+  const email = textOrEmpty(user.email);
   if (!accessToken || !refreshToken || !email) throw answerFailure(body, authFailedMessage);
   return {
     apiUrl: base,
     accessToken,
     refreshToken,
     email,
-    role: nonEmptyText(user.role) || "viewer",
-    accessExpiresAt: nonEmptyText(body.accessExpiresAt) || nonEmptyText(body.expiresAt),
-    refreshExpiresAt: nonEmptyText(body.refreshExpiresAt),
+    role: textOrEmpty(user.role) || "viewer",
+    accessExpiresAt: textOrEmpty(body.accessExpiresAt) || textOrEmpty(body.expiresAt),
+    refreshExpiresAt: textOrEmpty(body.refreshExpiresAt),
   };
 }
 

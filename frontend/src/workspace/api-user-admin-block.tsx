@@ -1,4 +1,4 @@
-import { formatDateTr } from "../documents/format-date-tr";
+import { formatDateTr } from "../lib/format-date-tr";
 import type { ApiUser } from "./api-session";
 import { apiRoles } from "./api-session";
 

@@ -1,4 +1,5 @@
-import { answerFailure, expectOk, isObject } from "./api-answer";
+import { isObject } from "../lib/is-object";
+import { answerFailure, expectOk } from "./api-answer";
 import type { SessionSource } from "./api-request";
 import { apiCall } from "./api-request";
 import type { ApiUser } from "./api-session";

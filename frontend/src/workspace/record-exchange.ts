@@ -1,7 +1,9 @@
 import type { PropertyRecord } from "../records/property-record";
 import { normalizeStoredRecord } from "../records/record-conversions";
 import type { CompanySettings } from "../settings/company-settings";
-import { answerFailure, expectOk, isObject, nonEmptyText } from "./api-answer";
+import { isObject } from "../lib/is-object";
+import { textOrEmpty } from "../lib/text-or-empty";
+import { answerFailure, expectOk } from "./api-answer";
 import type { SessionSource } from "./api-request";
 import { apiCall } from "./api-request";
 import { buildDesktopExport } from "./desktop-export";
@@ -21,7 +23,7 @@ export async function uploadImage(source: SessionSource, photo: string): Promise
   if (!photo.startsWith("data:image/")) return photo;
   const answer = await apiCall(source, "/uploads/image", postJson({ dataUrl: photo }));
   const body = expectOk(answer, uploadFailedMessage);
-  const url = isObject(body.file) ? nonEmptyText(body.file.url) : "";
+  const url = isObject(body.file) ? textOrEmpty(body.file.url) : "";
   if (!url) throw answerFailure(body, uploadFailedMessage);
   return url;
 }

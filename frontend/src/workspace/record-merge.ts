@@ -1,5 +1,5 @@
 import type { PropertyRecord } from "../records/property-record";
-import { isObject } from "./api-answer";
+import { isObject } from "../lib/is-object";
 
 /**
  * The key records are merged by: "listing:" and the trimmed listing number in plain (not Turkish)

@@ -18,7 +18,7 @@ async function textAnswer(
   command: "protect_session_token" | "unprotect_session_token",
   token: string,
 ): Promise<string> {
-  const answer = await invoke<unknown>(command, { token });
+  const answer = await invoke(command, { token });
   if (typeof answer !== "string") throw `${command}: the answer is not a text`;
   return answer;
 }

@@ -1,7 +1,7 @@
 import { useCallback } from "react";
 
 import type { AppState } from "../app/use-app-state";
-import { useLatest } from "../portfolio/use-latest";
+import { useLatest } from "../lib/use-latest";
 import { replaceAllRecords } from "../records/record-store";
 import { failureMessage } from "./api-answer";
 import { apiAuthCall, logoutApi } from "./api-request";
