@@ -1,3 +1,5 @@
+import { readStoredJson } from "../lib/stored-json";
+
 /** An owner entered by hand in the owner directory. */
 export interface ManualOwner {
   id: string;
@@ -48,19 +50,7 @@ function ownerFromStored(item: unknown): ManualOwner | null {
  * is not JSON, or a value that is not an array: the empty list.
  */
 export function loadManualOwners(): ManualOwner[] {
-  let raw: string | null;
-  try {
-    raw = localStorage.getItem(manualOwnersKey);
-  } catch {
-    return [];
-  }
-  if (raw === null) return [];
-  let stored: unknown;
-  try {
-    stored = JSON.parse(raw);
-  } catch {
-    return [];
-  }
+  const stored = readStoredJson(manualOwnersKey);
   if (!Array.isArray(stored)) return [];
   return stored.map(ownerFromStored).filter((owner) => owner !== null);
 }

@@ -1,3 +1,5 @@
+import { isObject } from "../lib/is-object";
+import { readStoredJson } from "../lib/stored-json";
 import { defaultKiralikQrUrl, defaultRecordQrUrl, defaultSatilikQrUrl } from "./build-settings";
 
 /** Who documents come from and where their QR codes point; one object per installation. */
@@ -64,22 +66,8 @@ export function defaultSettings(): CompanySettings {
  * something other than text keeps its default, so every reader can rely on text.
  */
 export function loadSettings(): CompanySettings {
-  let raw: string | null;
-  try {
-    raw = localStorage.getItem(settingsKey);
-  } catch {
-    return defaultSettings();
-  }
-  if (raw === null) return defaultSettings();
-  let stored: unknown;
-  try {
-    stored = JSON.parse(raw);
-  } catch {
-    return defaultSettings();
-  }
-  if (typeof stored !== "object" || stored === null || Array.isArray(stored)) {
-    return defaultSettings();
-  }
+  const stored = readStoredJson(settingsKey);
+  if (!isObject(stored)) return defaultSettings();
   const settings: CompanySettings = {
     ...defaultSettings(),
     ...(stored as Record<string, unknown>),
