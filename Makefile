@@ -1,5 +1,8 @@
 # Every target installs what it is missing first (scripts/bootstrap is quick when nothing is).
-.PHONY: run test build frontend shell install bench serve clean
+# The front end is built again only when one of its files, its packages or its VITE_ settings
+# changed; the shell's build then finds the embedded files unchanged and relinks nothing.
+.PHONY: run test build frontend shell install bench serve clean bootstrap
+.DELETE_ON_ERROR:
 
 PREFIX ?= /usr/local
 RELEASE_DIR := build/release
@@ -7,8 +10,24 @@ RELEASE_DIR := build/release
 bootstrap:
 	@scripts/bootstrap
 
-frontend: bootstrap
+FRONTEND_DIST := frontend/dist/index.html
+FRONTEND_FILES := $(shell find frontend/src frontend/public frontend/build-plugins -type f) \
+  $(wildcard frontend/index.html frontend/*.config.* frontend/tsconfig*.json frontend/.env*) \
+  frontend/package.json frontend/package-lock.json
+# The VITE_ variables of this run; the file is rewritten only when they differ from the last build's.
+FRONTEND_SETTINGS := build/frontend-settings
+$(shell mkdir -p build && env | grep '^VITE_' | LC_ALL=C sort >$(FRONTEND_SETTINGS).new; \
+  cmp -s $(FRONTEND_SETTINGS).new $(FRONTEND_SETTINGS) || cp $(FRONTEND_SETTINGS).new $(FRONTEND_SETTINGS); \
+  rm -f $(FRONTEND_SETTINGS).new)
+
+# After bootstrap, whose npm ci renews the installed tree's marker when the packages changed.
+$(FRONTEND_DIST): $(FRONTEND_FILES) $(FRONTEND_SETTINGS) frontend/node_modules/.package-lock.json | bootstrap
 	cd frontend && npm run --silent build
+	@touch $@
+
+frontend/node_modules/.package-lock.json: | bootstrap
+
+frontend: bootstrap $(FRONTEND_DIST)
 
 build: frontend
 	@if [ -f shell/CMakeLists.txt ]; then scripts/build-shell $(RELEASE_DIR) Release; fi

@@ -5,23 +5,79 @@
  */
 
 interface SqliteStatement {
-  reader: boolean;
-  run(params?: Record<string, unknown>): unknown;
+  run(params?: Record<string, unknown>): void;
   all(params?: Record<string, unknown>): unknown[];
 }
 
 export interface SqliteDatabase {
   prepare(query: string): SqliteStatement;
+  exec(query: string): void;
+  close(): void;
+}
+
+/** The few calls of sql.js (SQLite compiled to WebAssembly) the double uses. */
+interface WasmStatement {
+  bind(params: Record<string, unknown>): boolean;
+  step(): boolean;
+  getAsObject(): Record<string, unknown>;
+  reset(): void;
+  free(): boolean;
+}
+
+interface WasmDatabase {
+  prepare(query: string): WasmStatement;
   exec(query: string): unknown;
   close(): void;
 }
 
 // Loaded by a name TypeScript does not resolve: the library's types would pull Node's globals into the
-// browser program, and the double needs only the few calls above.
-const sqliteModuleName = "better-sqlite3";
-const { default: Database } = (await import(/* @vite-ignore */ sqliteModuleName)) as {
-  default: new (path: string) => SqliteDatabase;
+// browser program, and the double needs only the few calls above. WebAssembly rather than a native
+// module, so installing the test packages builds nothing.
+const sqliteModuleName = "sql.js";
+const { default: initSqlJs } = (await import(/* @vite-ignore */ sqliteModuleName)) as {
+  default: () => Promise<{ Database: new () => WasmDatabase }>;
 };
+const { Database } = await initSqlJs();
+
+/**
+ * Takes named values without their sigil, as `{ id }` for `$id`; a name the statement does not hold
+ * is passed over, so each is offered with all three of SQLite's sigils.
+ */
+function withSigils(params: Record<string, unknown>): Record<string, unknown> {
+  return Object.fromEntries(
+    Object.entries(params).flatMap(([name, value]) =>
+      ["$", ":", "@"].map((sigil) => [sigil + name, value ?? null]),
+    ),
+  );
+}
+
+function openDatabase(): SqliteDatabase {
+  const db = new Database();
+  // Steps a statement to its end; frees it even when a step fails.
+  function rows(query: string, params: Record<string, unknown> | undefined): unknown[] {
+    const statement = db.prepare(query);
+    try {
+      if (params) statement.bind(withSigils(params));
+      const result: unknown[] = [];
+      while (statement.step()) result.push(statement.getAsObject());
+      return result;
+    } finally {
+      statement.free();
+    }
+  }
+  return {
+    prepare(query) {
+      // Compiled once here, so a statement SQLite rejects fails where it is prepared.
+      db.prepare(query).free();
+      return {
+        run: (params) => void rows(query, params),
+        all: (params) => rows(query, params),
+      };
+    },
+    exec: (query) => void db.exec(query),
+    close: () => db.close(),
+  };
+}
 
 export interface BridgeCall {
   command: string;
@@ -77,7 +133,7 @@ function run(db: SqliteDatabase, call: BridgeCall): unknown {
 }
 
 export function installSqlBridgeDouble(options: SqlBridgeOptions = {}): SqlBridgeDouble {
-  const db = new Database(":memory:");
+  const db = openDatabase();
   options.arrange?.(db);
   const calls: BridgeCall[] = [];
   const failures: Array<{ test: (call: BridgeCall) => boolean; message: string }> = [];
