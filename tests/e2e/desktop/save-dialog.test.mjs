@@ -1,6 +1,6 @@
 // Saving a document through the real GTK save dialog, answered on the keyboard with xdotool.
 import assert from "node:assert/strict";
-import { readFileSync, readdirSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { basename, join } from "node:path";
 
 import { run, waitFor } from "./lib/processes.mjs";
@@ -100,3 +100,66 @@ test(
   },
   { shares: "window" },
 );
+
+test("the save dialog starts in the documents folder, else in HOME, and then where the last one saved", async ({
+  newProfile,
+  startDriven,
+  x11,
+  scratch,
+}) => {
+  const cases = [
+    [
+      "documents",
+      (profile) => {
+        const documents = join(profile.home, "Belgeler");
+        mkdirSync(documents);
+        writeFileSync(
+          join(profile.config, "user-dirs.dirs"),
+          'XDG_DOCUMENTS_DIR="$HOME/Belgeler"\n',
+        );
+        return documents;
+      },
+    ],
+    ["no-documents", (profile) => profile.home],
+  ];
+  for (const [label, arrange] of cases) {
+    const profile = await newProfile(label);
+    const startFolder = arrange(profile);
+    const app = await startDriven(profile);
+
+    // Accepted as suggested, the bare name lands in the folder the dialog opened in.
+    const pdf = { filters: [{ name: "PDF", extensions: ["pdf"] }], title: "Brosuru kaydet" };
+    let dialog = await openSaveDialog(app, x11, { ...pdf, defaultPath: "brosur.pdf" });
+    await x11.typeInto(dialog, { key: "Return" });
+    assert.deepEqual(await saveAnswer(app), {
+      state: "answered",
+      value: join(startFolder, "brosur.pdf"),
+    });
+    await dialogClosed(app, x11, dialog);
+    if (label !== "documents") continue;
+
+    const elsewhere = join(scratch, "Listeler");
+    mkdirSync(elsewhere);
+    dialog = await openSaveDialog(app, x11, { ...pdf, defaultPath: "satilik.pdf" });
+    await x11.typeInto(
+      dialog,
+      { key: "ctrl+a" },
+      { type: join(elsewhere, "satilik.pdf") },
+      { key: "Return" },
+    );
+    assert.equal((await saveAnswer(app)).value, join(elsewhere, "satilik.pdf"));
+    await dialogClosed(app, x11, dialog);
+
+    dialog = await openSaveDialog(app, x11, {
+      filters: [{ name: "Excel", extensions: ["xlsx"] }],
+      defaultPath: "portfoy.xlsx",
+    });
+    await x11.typeInto(dialog, { key: "Return" });
+    assert.equal(
+      (await saveAnswer(app)).value,
+      join(elsewhere, "portfoy.xlsx"),
+      "the next dialog of the run opens where the last one saved",
+    );
+    await dialogClosed(app, x11, dialog);
+  }
+});

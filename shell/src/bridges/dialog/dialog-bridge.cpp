@@ -1,5 +1,8 @@
 #include "bridges/dialog/dialog-bridge.h"
 
+#include <filesystem>
+
+#include "bridges/dialog/start-folder.h"
 #include "gtk/main-thread.h"
 #include "ipc/bridge-arguments.h"
 #include "ipc/router.h"
@@ -22,10 +25,12 @@ void DialogBridge::open_save_dialog(ipc::Call call) {
     }
     const std::uint64_t id = m_next_id++;
     auto reply = std::make_shared<ipc::Reply>(std::move(call.reply));
+    const std::string start_folder = m_last_folder ? *m_last_folder : documents_folder();
     auto dialog = std::make_unique<SaveDialog>(
-        m_parent, arguments.value(), [this, id, reply](std::optional<std::string> path) {
+        m_parent, arguments.value(), start_folder, [this, id, reply](std::optional<std::string> path) {
             if (path) {
                 m_writable.allow(*path);
+                m_last_folder = std::filesystem::path(*path).parent_path().string();
             }
             reply->send(path ? nlohmann::json(*path) : nlohmann::json(nullptr));
             // The dialog is inside its own signal handler: it goes once that has returned.

@@ -8,6 +8,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "bridges/dialog/save-dialog.h"
@@ -30,6 +32,8 @@ private:
 
     fs::WritableScope& m_writable;
     GtkWindow* m_parent{nullptr};
+    // Where the last accepted dialog of this run saved: the next one starts there.
+    std::optional<std::string> m_last_folder;
     std::uint64_t m_next_id{0};
     std::map<std::uint64_t, std::unique_ptr<SaveDialog>> m_open;
 };

@@ -18,11 +18,13 @@ void add_filters(GtkFileChooser* chooser, const std::vector<ipc::FileFilter>& fi
     }
 }
 
-void suggest(GtkFileChooser* chooser, const std::string& default_path) {
-    const std::filesystem::path path(default_path);
-    if (path.is_absolute() && path.has_parent_path()) {
-        gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
-    }
+// An absolute default path names its own folder; otherwise the dialog starts in `start_folder`.
+void suggest(GtkFileChooser* chooser, const std::optional<std::string>& default_path,
+             const std::string& start_folder) {
+    const std::filesystem::path path(default_path.value_or(std::string()));
+    const bool names_folder = path.is_absolute() && path.has_parent_path();
+    gtk_file_chooser_set_current_folder(chooser,
+                                        names_folder ? path.parent_path().c_str() : start_folder.c_str());
     if (path.has_filename()) {
         gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
     }
@@ -30,7 +32,8 @@ void suggest(GtkFileChooser* chooser, const std::string& default_path) {
 
 }  // namespace
 
-SaveDialog::SaveDialog(GtkWindow* parent, const ipc::SaveDialogArguments& arguments, Chosen chosen)
+SaveDialog::SaveDialog(GtkWindow* parent, const ipc::SaveDialogArguments& arguments,
+                       const std::string& start_folder, Chosen chosen)
     : m_dialog(
           gtk::adopt(gtk_file_chooser_native_new(arguments.title ? arguments.title->c_str() : nullptr, parent,
                                                  GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr))),
@@ -39,9 +42,7 @@ SaveDialog::SaveDialog(GtkWindow* parent, const ipc::SaveDialogArguments& argume
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(m_dialog.get()), TRUE);
     add_filters(chooser, arguments.filters);
-    if (arguments.default_path) {
-        suggest(chooser, *arguments.default_path);
-    }
+    suggest(chooser, arguments.default_path, start_folder);
     m_response =
         gtk::SignalConnection(m_dialog.get(), "response", G_CALLBACK(&SaveDialog::on_response), this);
 }

@@ -21,7 +21,9 @@ public:
     // Called once with the chosen path, or nothing when the user cancels.
     using Chosen = std::function<void(std::optional<std::string> path)>;
 
-    SaveDialog(GtkWindow* parent, const ipc::SaveDialogArguments& arguments, Chosen chosen);
+    // Opens in `start_folder` unless the arguments' default path is absolute.
+    SaveDialog(GtkWindow* parent, const ipc::SaveDialogArguments& arguments, const std::string& start_folder,
+               Chosen chosen);
     SaveDialog(const SaveDialog&) = delete;
     SaveDialog& operator=(const SaveDialog&) = delete;
     ~SaveDialog();
