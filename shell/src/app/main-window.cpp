@@ -1,6 +1,7 @@
 #include "app/main-window.h"
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "app/folders.h"
@@ -8,6 +9,8 @@
 #include "app/page-scripts.h"
 #include "app/semantic-version.h"
 #include "app/web-storage-flush.h"
+#include "app/web-storage-marker.h"
+#include "app/web-storage-probe.h"
 #include "core/private-files.h"
 #include "gtk/webkit-ptr.h"
 #ifdef VITROVA_STARTUP_PROBE
@@ -21,7 +24,11 @@ namespace {
 // How long closing the window waits at most for web storage to be written.
 constexpr std::chrono::milliseconds k_storage_write_bound{3000};
 
-gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation) {
+gtk::ObjectPtr<WebKitWebsiteDataManager> create_data_manager(bool storage_readable) {
+    if (!storage_readable) {
+        // Kept in memory only: the files that could not be read stay exactly as they are.
+        return gtk::adopt(webkit_website_data_manager_new_ephemeral());
+    }
     const std::string data = web_view_data_folder().string();
     const std::string cache = web_view_cache_folder().string();
     // Web storage holds the account and the owners: the user's alone. WebKit makes what is missing.
@@ -29,9 +36,13 @@ gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation) {
         g_warning("%s", made.error().message.c_str());
     }
     // Cookies and web storage are kept on disk, so they survive from run to run.
-    const gtk::ObjectPtr<WebKitWebsiteDataManager> manager = gtk::adopt(WEBKIT_WEBSITE_DATA_MANAGER(
+    return gtk::adopt(WEBKIT_WEBSITE_DATA_MANAGER(
         g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
                      "base-cache-directory", cache.c_str(), nullptr)));
+}
+
+gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation, bool storage_readable) {
+    const gtk::ObjectPtr<WebKitWebsiteDataManager> manager = create_data_manager(storage_readable);
     gtk::ObjectPtr<WebKitWebContext> context =
         gtk::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
     if (automation) {
@@ -80,7 +91,14 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
 
     set_default_icon(options.context.default_icon);
 
-    self->m_web_context = create_web_context(options.automation);
+    const std::string storage_folder = web_view_data_folder().string();
+    const core::Result<void> storage = probe_web_storage(storage_folder);
+    if (!storage) {
+        std::fprintf(stderr, "vitrova: web storage cannot be read, left as it is: %s\n",
+                     storage.error().message.c_str());
+    }
+    self->m_storage_on_disk = storage.ok();
+    self->m_web_context = create_web_context(options.automation, storage.ok());
     if (!self->m_web_context) {
         return core::make_error(core::ErrorCode::window, "the web context cannot be created");
     }
@@ -89,6 +107,9 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
     const gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
     add_page_script(content.get(), call_layer_script(options.call_key));
     add_page_script(content.get(), dialog_start_script());
+    if (!storage) {
+        add_page_script(content.get(), web_storage_unreadable_script(storage_folder));
+    }
 #ifdef VITROVA_STARTUP_PROBE
     self->m_signals.push_back(add_startup_probe(content.get()));
 #endif
@@ -163,6 +184,10 @@ void MainWindow::close_after_storage_written() {
         return;
     }
     m_closing = true;
+    if (!m_storage_on_disk) {
+        gtk_widget_destroy(GTK_WIDGET(m_window.get()));  // nothing of this run is kept to wait for
+        return;
+    }
     gtk_widget_hide(GTK_WIDGET(m_window.get()));
     flush_web_storage(m_web_view.get(), local_storage_file(web_view_data_folder()), k_storage_write_bound,
                       [window = m_window.get()] { gtk_widget_destroy(window); });

@@ -58,6 +58,8 @@ private:
     gtk::ObjectPtr<WebKitWebView> m_web_view;
     std::vector<gtk::SignalConnection> m_signals;
     bool m_closing{false};
+    // False when the stored web storage could not be read and the page runs on storage in memory.
+    bool m_storage_on_disk{true};
 };
 
 }  // namespace vitrova::app
