@@ -29,7 +29,7 @@
 #include "ipc/command-table.h"
 #include "ipc/invoke-handler.h"
 #include "ipc/router.h"
-#include "ipc/worker-pool.h"
+#include "core/worker-threads.h"
 
 namespace {
 
@@ -75,13 +75,16 @@ int run() {
     bridges::sql::SqlBridge sql(config);
     bridges::fs::WritableScope writable;
     bridges::dialog::DialogBridge dialog(writable);
-    ipc::WorkerPool pool(std::max(4U, std::thread::hardware_concurrency()));
-    ipc::WorkerPool network_pool(k_network_workers);
+    // At exit the running tasks end and the queued ones answer with an error as they are dropped.
+    vitrova::core::WorkerThreads pool(std::max(4U, std::thread::hardware_concurrency()),
+                                      vitrova::core::WorkerThreads::AtFinish::drop_queued);
+    vitrova::core::WorkerThreads network_pool(k_network_workers,
+                                              vitrova::core::WorkerThreads::AtFinish::drop_queued);
     bridges::window::WindowBridge window;
     const ipc::InvokeHandler commands(
         ipc::application_commands({.config_dir = config, .fetch = fetch_settings()}),
-        [&pool](std::function<void()> task) { pool.post(std::move(task)); },
-        [&network_pool](std::function<void()> task) { network_pool.post(std::move(task)); });
+        [&pool](ipc::InvokeHandler::Task task) { pool.post(std::move(task)); },
+        [&network_pool](ipc::InvokeHandler::Task task) { network_pool.post(std::move(task)); });
 
     std::unique_ptr<const app::ApplicationContext> context;
     std::optional<vitrova::core::Error> context_error;

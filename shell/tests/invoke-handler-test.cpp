@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "call-fixtures.h"
-#include "ipc/worker-pool.h"
+#include "core/worker-threads.h"
 
 namespace vitrova::ipc {
 namespace {
@@ -20,9 +20,9 @@ using testing_support::make_call;
 
 // Tasks the test runs by hand, to see what happens in the task and what before it.
 struct HeldTasks {
-    std::vector<std::function<void()>> tasks;
+    std::vector<InvokeHandler::Task> tasks;
     InvokeHandler::Spawn spawn() {
-        return [this](std::function<void()> task) { tasks.push_back(std::move(task)); };
+        return [this](InvokeHandler::Task task) { tasks.push_back(std::move(task)); };
     }
     void run_all() {
         for (auto& task : tasks) {
@@ -174,9 +174,9 @@ TEST(InvokeHandler, TwoCallsRunAtTheSameTimeAndEachGetsItsOwnAnswer) {
     AnswerLog first;
     AnswerLog second;
     {
-        WorkerPool pool(4);
+        core::WorkerThreads pool(4, core::WorkerThreads::AtFinish::drop_queued);
         const InvokeHandler handler(std::move(table),
-                                    [&pool](std::function<void()> task) { pool.post(std::move(task)); });
+                                    [&pool](InvokeHandler::Task task) { pool.post(std::move(task)); });
         Call a = make_call("fetch_image_data_url", R"({"url":"a"})", first);
         Call b = make_call("fetch_image_data_url", R"({"url":"b"})", second);
         ASSERT_TRUE(handler.dispatch(a));

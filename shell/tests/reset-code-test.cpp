@@ -125,7 +125,7 @@ TEST_F(ResetCode, AFileOfAnotherUserALinkOrAFolderIsRefused) {
 TEST_F(ResetCode, IsTheVerifyResetCodeCommandOfTheTable) {
     store("  QMD-WIPEK-4815  \n");
     const ipc::InvokeHandler handler(ipc::application_commands({.config_dir = m_dir}),
-                                     [](const std::function<void()>& task) { task(); });
+                                     [](const ipc::InvokeHandler::Task& task) { task(); });
     for (const auto& [body, expected] : std::vector<std::pair<std::string, bool>>{
              {R"({"code":"QMD-WIPEK-4815"})", true}, {R"({"code":"QMD-WIPEK-0000"})", false}}) {
         testing_support::AnswerLog log;

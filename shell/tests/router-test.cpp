@@ -31,7 +31,7 @@ std::vector<CommandEntry> app_commands() {
 class RouterTest : public testing::Test {
 protected:
     RouterTest()
-        : m_invoke(app_commands(), [](const std::function<void()>& task) { task(); }),
+        : m_invoke(app_commands(), [](const InvokeHandler::Task& task) { task(); }),
           m_router(RouterParts{
               .trusted_window = "main",
               .call_key = CallKey(std::string(testing_support::k_test_call_key)),
@@ -202,7 +202,7 @@ TEST(Reply, ADroppedReplyAnswersOnceAndASecondSendIsIgnored) {
 class RouterWithPermissions : public testing::Test {
 protected:
     RouterWithPermissions()
-        : m_invoke(app_commands(), [](const std::function<void()>& task) { task(); }),
+        : m_invoke(app_commands(), [](const InvokeHandler::Task& task) { task(); }),
           m_router(RouterParts{
               .trusted_window = "main",
               .call_key = CallKey(std::string(testing_support::k_test_call_key)),

@@ -9,10 +9,10 @@ namespace vitrova::app {
 
 namespace {
 
-// SqlBridge::Done must be copyable; the one reply is shared by its copies.
 bridges::sql::SqlBridge::Done answer_with(ipc::Reply reply) {
-    auto shared = std::make_shared<ipc::Reply>(std::move(reply));
-    return [shared](core::Result<nlohmann::json> result) { shared->send(std::move(result)); };
+    return [reply = std::move(reply)](core::Result<nlohmann::json> result) mutable {
+        reply.send(std::move(result));
+    };
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ ipc::BridgeHandler sql_routes(bridges::sql::SqlBridge& bridge) {
     };
 }
 
-ipc::BridgeHandler fs_routes(const bridges::fs::WritableScope& writable, ipc::WorkerPool& pool) {
+ipc::BridgeHandler fs_routes(const bridges::fs::WritableScope& writable, core::WorkerThreads& pool) {
     return [&writable, &pool](std::string_view command, ipc::Call call) {
         if (command != "write_file" && command != "write_text_file") {
             return call.reply.send(ipc::not_found_error(call.command));
@@ -59,10 +59,9 @@ ipc::BridgeHandler fs_routes(const bridges::fs::WritableScope& writable, ipc::Wo
         if (!arguments) {
             return call.reply.send(arguments.error());
         }
-        auto owned = std::make_shared<ipc::Call>(std::move(call));
-        pool.post([&writable, owned, write = std::move(arguments.value())] {
-            core::Result<void> written = bridges::fs::write_file(writable, write.path_header, owned->body);
-            owned->reply.send(written ? ipc::Answer(nlohmann::json(nullptr)) : ipc::Answer(written.error()));
+        pool.post([&writable, owned = std::move(call), write = std::move(arguments.value())]() mutable {
+            core::Result<void> written = bridges::fs::write_file(writable, write.path_header, owned.body);
+            owned.reply.send(written ? ipc::Answer(nlohmann::json(nullptr)) : ipc::Answer(written.error()));
         });
     };
 }

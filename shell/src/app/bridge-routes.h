@@ -6,7 +6,7 @@
 #include "bridges/fs/writable-scope.h"
 #include "bridges/sql/sql-bridge.h"
 #include "ipc/router.h"
-#include "ipc/worker-pool.h"
+#include "core/worker-threads.h"
 
 namespace vitrova::app {
 
@@ -15,6 +15,6 @@ namespace vitrova::app {
 
 // write_file and write_text_file: the raw body to the path of the `path`
 // header, on the worker pool so a large document does not hold up the window.
-[[nodiscard]] ipc::BridgeHandler fs_routes(const bridges::fs::WritableScope& writable, ipc::WorkerPool& pool);
+[[nodiscard]] ipc::BridgeHandler fs_routes(const bridges::fs::WritableScope& writable, core::WorkerThreads& pool);
 
 }  // namespace vitrova::app

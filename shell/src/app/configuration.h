@@ -79,7 +79,9 @@ inline constexpr WebViewConfiguration k_web_view{
 // versions, since web storage belongs to the origin.
 inline constexpr std::string_view k_scheme = "vitrova";
 inline constexpr std::string_view k_origin = "vitrova://localhost";
-inline constexpr std::string_view k_call_path = "/__ipc/";  // command calls: POST to this path + the name
+inline constexpr std::string_view k_call_path = "/__ipc/";  // byte uploads: POST to this path + the name
+inline constexpr const char* k_call_key_header = "x-vitrova-key";  // an upload's call key
+inline constexpr const char* k_message_handler = "vitrova";        // every other call: a script message
 
 // The database and the reset code live in $XDG_CONFIG_HOME/<identifier>,
 // the web view's data in $XDG_DATA_HOME/<identifier>/webview.

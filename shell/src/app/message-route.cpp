@@ -56,7 +56,7 @@ void MessageRoute::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent even
 }
 
 void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMessageReply* reply) {
-    auto waiting = std::make_shared<Waiting>(Waiting{
+    auto waiting = std::make_unique<Waiting>(Waiting{
         .reply = gtk::ScriptMessageReplyPtr(webkit_script_message_reply_ref(reply)),
         .context = gtk::retain(jsc_value_get_context(value)),
     });
@@ -73,7 +73,7 @@ void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMess
                             std::string(k_main_window.label) + " on the application's own origin");
             return;
         }
-        next_piece(waiting, next->answer_id);
+        next_piece(*waiting, next->answer_id);
         return;
     }
 
@@ -96,17 +96,18 @@ void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMess
         .headers = {},
         // The answer is cut on the thread that produced it; the pieces go out on the main thread,
         // where `waiting` is dropped as well.
-        .reply = ipc::Reply([this, waiting, answer_id = std::move(answer_id)](const ipc::Answer& answer) {
-            gtk::post_to_main(
-                [this, waiting, pieces = ipc::cut_answer(answer, m_piece_bytes, answer_id)]() mutable {
-                    deliver(waiting, std::move(pieces));
+        .reply = ipc::Reply(
+            [this, waiting = std::move(waiting), answer_id = std::move(answer_id)](const ipc::Answer& answer) mutable {
+                gtk::post_to_main([this, waiting = std::move(waiting),
+                                   pieces = ipc::cut_answer(answer, m_piece_bytes, answer_id)]() mutable {
+                    deliver(*waiting, std::move(pieces));
                 });
-        }),
+            }),
     };
     m_router.route(std::move(call));
 }
 
-void MessageRoute::deliver(const std::shared_ptr<Waiting>& waiting, std::vector<std::string> pieces) {
+void MessageRoute::deliver(const Waiting& waiting, std::vector<std::string> pieces) {
     if (pieces.size() > 1) {
         // The id sits between the marker and the line feed of every "+" piece.
         const std::string& first = pieces.front();
@@ -118,7 +119,7 @@ void MessageRoute::deliver(const std::shared_ptr<Waiting>& waiting, std::vector<
     waiting->answer(std::move(pieces.front()));
 }
 
-void MessageRoute::next_piece(const std::shared_ptr<Waiting>& waiting, std::string_view answer_id) {
+void MessageRoute::next_piece(const Waiting& waiting, std::string_view answer_id) {
     const auto found = m_pending.find(answer_id);
     if (found == m_pending.end() || found->second.empty()) {
         waiting->answer("!no more pieces of answer " + std::string(answer_id));

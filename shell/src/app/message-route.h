@@ -26,8 +26,6 @@
 
 namespace vitrova::app {
 
-inline constexpr const char* k_message_handler = "vitrova";
-
 class MessageRoute {
 public:
     // About this many bytes of JSON text per piece of a large array answer. Pieces of a few hundred
@@ -52,8 +50,8 @@ private:
                                WebKitScriptMessageReply* reply, gpointer self);
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     void handle(WebKitWebView* view, JSCValue* value, WebKitScriptMessageReply* reply);
-    void deliver(const std::shared_ptr<Waiting>& waiting, std::vector<std::string> pieces);
-    void next_piece(const std::shared_ptr<Waiting>& waiting, std::string_view answer_id);
+    void deliver(const Waiting& waiting, std::vector<std::string> pieces);
+    void next_piece(const Waiting& waiting, std::string_view answer_id);
 
     const ipc::Router& m_router;
     const ipc::CallKey& m_key;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/configuration.h"
+#include "core/ascii.h"
 
 namespace vitrova::app {
 
@@ -28,36 +29,19 @@ enum class NavigationVerdict : std::uint8_t {
     return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
-[[nodiscard]] constexpr bool starts_with_ignoring_case(std::string_view text,
-                                                       std::string_view prefix) noexcept {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // WebKit asks before every navigation, of the main frame and of frames alike,
 // without saying which.
 [[nodiscard]] constexpr NavigationVerdict decide_navigation(std::string_view uri) noexcept {
     if (is_own_origin_uri(uri)) {
         return NavigationVerdict::allow;
     }
-    if (starts_with_ignoring_case(uri, "mailto:")) {
+    if (core::starts_with_ignoring_ascii_case(uri, "mailto:")) {
         return NavigationVerdict::open_with_desktop;
     }
     if (uri.starts_with("blob:") && is_own_origin_uri(uri.substr(5))) {
         return NavigationVerdict::allow_in_frame;
     }
-    if (starts_with_ignoring_case(uri, "data:") || uri == "about:blank" || uri == "about:srcdoc") {
+    if (core::starts_with_ignoring_ascii_case(uri, "data:") || uri == "about:blank" || uri == "about:srcdoc") {
         return NavigationVerdict::allow_in_frame;
     }
     // WebKitGTK shows a PDF in a frame through its own built-in viewer, loaded from this scheme.

@@ -1,6 +1,9 @@
 #include "app/page-scripts.h"
 
 #include <string>
+#include <utility>
+
+#include "app/configuration.h"
 
 namespace vitrova::app {
 
@@ -14,13 +17,12 @@ namespace {
 // first, since a Blob as a fetch body crashes WebKitGTK 2.50 inside
 // webkit_uri_scheme_request_get_http_body. Failures reject with the answer's text itself, never an
 // Error object.
-constexpr std::string_view k_call_layer_head = R"js((() => {
+// The @NAMES@ are filled in with the shell's own values as the script is made.
+constexpr std::string_view k_call_layer = R"js((() => {
   'use strict';
-  const key = ')js";
-
-constexpr std::string_view k_call_layer_tail = R"js(';
-  const endpoint = 'vitrova://localhost/__ipc/';
-  const handler = window.webkit.messageHandlers.vitrova;
+  const key = '@KEY@';
+  const endpoint = '@ENDPOINT@';
+  const handler = window.webkit.messageHandlers['@HANDLER@'];
   const post = handler.postMessage.bind(handler);
   const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
   const textOf = (error) => String(error && error.message ? error.message : error);
@@ -75,7 +77,7 @@ constexpr std::string_view k_call_layer_tail = R"js(';
   async function upload(command, bytes, options) {
     const headers = new Headers((options && options.headers) || {});
     if (!headers.has('Content-Type')) headers.set('Content-Type', 'application/octet-stream');
-    headers.set('x-vitrova-key', key);
+    headers.set('@KEY_HEADER@', key);
     let response;
     try {
       response = await fetch(endpoint + encodeURIComponent(command), { method: 'POST', headers, body: bytes });
@@ -120,9 +122,19 @@ constexpr std::string_view k_dialog_start = R"js((() => {
 }  // namespace
 
 std::string call_layer_script(std::string_view call_key) {
-    std::string script;
-    script.reserve(k_call_layer_head.size() + call_key.size() + k_call_layer_tail.size());
-    script.append(k_call_layer_head).append(call_key).append(k_call_layer_tail);
+    const std::string endpoint = std::string(k_origin) + std::string(k_call_path);
+    const std::pair<std::string_view, std::string_view> values[] = {
+        {"@KEY@", call_key},
+        {"@ENDPOINT@", endpoint},
+        {"@HANDLER@", k_message_handler},
+        {"@KEY_HEADER@", k_call_key_header},
+    };
+    std::string script(k_call_layer);
+    for (const auto& [name, value] : values) {
+        for (std::size_t at = script.find(name); at != std::string::npos; at = script.find(name, at + value.size())) {
+            script.replace(at, name.size(), value);
+        }
+    }
     return script;
 }
 std::string_view dialog_start_script() noexcept {

@@ -9,6 +9,7 @@
 #include "app/configuration.h"
 #include "app/navigation-rules.h"
 #include "assets/serving.h"
+#include "core/ascii.h"
 #include "core/percent-decoding.h"
 #include "gtk/main-thread.h"
 #include "gtk/object-ptr.h"
@@ -63,7 +64,6 @@ struct HttpAnswer {
 };
 
 constexpr const char* k_text_type = "text/plain; charset=utf-8";
-constexpr const char* k_call_key_header = "x-vitrova-key";
 
 // Runs on the thread that answered, so that a large result is not serialised on the main thread.
 HttpAnswer to_http(const ipc::Answer& answer) {
@@ -95,10 +95,7 @@ std::map<std::string, std::string, std::less<>> read_headers(WebKitURISchemeRequ
     soup_message_headers_foreach(
         soup_headers,
         [](const char* name, const char* value, gpointer data) {
-            std::string key(name);
-            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
-                return static_cast<char>(g_ascii_tolower(static_cast<char>(c)));
-            });
+            std::string key = core::ascii_lower(name);
             static_cast<std::map<std::string, std::string, std::less<>>*>(data)->insert_or_assign(
                 std::move(key), value);
         },
@@ -181,8 +178,6 @@ void SchemeHandler::route_call(WebKitURISchemeRequest* request, const char* path
         return;
     }
     ObjectPtr<WebKitURISchemeRequest> held = gtk::retain(request);
-    // A std::function must be copyable, so the request's reference is shared.
-    auto shared = std::make_shared<ObjectPtr<WebKitURISchemeRequest>>(std::move(held));
     ipc::Call call{
         .command = core::percent_decode(std::string_view(path).substr(k_call_path.size())),
         .origin = origin_of(request),
@@ -190,9 +185,9 @@ void SchemeHandler::route_call(WebKitURISchemeRequest* request, const char* path
         .headers = read_headers(request),
         // The reference moves on into the main-thread work, so that it is
         // always dropped there, never on the worker that answered.
-        .reply = ipc::Reply([shared](const ipc::Answer& answer) mutable {
-            gtk::post_to_main([request = std::move(shared), http = to_http(answer)]() mutable {
-                finish(request->get(), http.status, http.content_type, std::move(http.body));
+        .reply = ipc::Reply([held = std::move(held)](const ipc::Answer& answer) mutable {
+            gtk::post_to_main([request = std::move(held), http = to_http(answer)]() mutable {
+                finish(request.get(), http.status, http.content_type, std::move(http.body));
             });
         }),
     };

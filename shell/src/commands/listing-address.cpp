@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
+#include "core/ascii.h"
+
 namespace vitrova::commands {
-
-namespace {
-
-[[nodiscard]] bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) noexcept {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-}  // namespace
 
 core::Result<url::Url> allowed_listing_url(std::string_view address, const ListingHosts& hosts,
                                            const url::Url* base) {
@@ -25,7 +17,7 @@ core::Result<url::Url> allowed_listing_url(std::string_view address, const Listi
     }
     const std::string& host = parsed.url->host;
     if (std::none_of(hosts.begin(), hosts.end(),
-                     [&](const std::string& allowed) { return equal_ignoring_ascii_case(host, allowed); })) {
+                     [&](const std::string& allowed) { return core::equal_ignoring_ascii_case(host, allowed); })) {
         return core::make_error(core::ErrorCode::not_allowed, std::string(k_host_refused));
     }
     return std::move(*parsed.url);

@@ -8,6 +8,9 @@
 #include "commands/curl-handles.h"
 #include "commands/listing-address.h"
 #include "commands/text-encoding.h"
+#include "core/ascii.h"
+#include "core/percent-decoding.h"
+#include "core/trim.h"
 #include "url/percent-encoding.h"
 
 namespace vitrova::commands {
@@ -21,29 +24,11 @@ void ensure_curl_initialised() {
     (void)k_initialised;
 }
 
-[[nodiscard]] std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 [[nodiscard]] bool header_named(std::string_view line, std::string_view lower_name) {
     if (line.size() <= lower_name.size() || line[lower_name.size()] != ':') {
         return false;
     }
-    for (std::size_t i = 0; i < lower_name.size(); ++i) {
-        const char c = line[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != lower_name[i]) {
-            return false;
-        }
-    }
-    return true;
+    return core::equal_ignoring_ascii_case(line.substr(0, lower_name.size()), lower_name);
 }
 
 // What one response of the exchange brought; reset at every status line,
@@ -69,19 +54,19 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
             const std::string_view rest = line.substr(code_start + 1);
             const std::size_t reason_start = rest.find(' ');
             if (reason_start != std::string_view::npos) {
-                exchange.reason = std::string(trim_blanks(rest.substr(reason_start + 1)));
+                exchange.reason = std::string(core::trim(rest.substr(reason_start + 1)));
             }
         }
-    } else if (trim_blanks(line).empty()) {
+    } else if (core::trim(line).empty()) {
         exchange.head_complete = true;
     } else if (header_named(line, "content-type")) {
         if (!exchange.content_type) {
             exchange.content_type =
-                std::string(trim_blanks(line.substr(std::string_view("content-type:").size())));
+                std::string(core::trim(line.substr(std::string_view("content-type:").size())));
         }
     } else if (header_named(line, "location")) {
         if (!exchange.location) {
-            exchange.location = std::string(trim_blanks(line.substr(std::string_view("location:").size())));
+            exchange.location = std::string(core::trim(line.substr(std::string_view("location:").size())));
         }
     }
     return size * count;
@@ -157,8 +142,8 @@ std::optional<std::string> Client::prepare(const url::Url& address, const std::s
     m_headers.reset(curl_slist_append(nullptr, "Accept: */*"));
     if (!address.username.empty() || !address.password.empty()) {
         const std::string authorization =
-            "Authorization: Basic " + encode_base64(url::percent_decode(address.username) + ":" +
-                                                    url::percent_decode(address.password));
+            "Authorization: Basic " + encode_base64(core::percent_decode(address.username) + ":" +
+                                                    core::percent_decode(address.password));
         // Appended to a list that has a head already: the head stays, NULL means it failed.
         if (!m_headers || curl_slist_append(m_headers.get(), authorization.c_str()) == nullptr) {
             return "the address cannot be handed to the HTTP client";

@@ -3,23 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/ascii.h"
+
 namespace vitrova::core {
 
 // Decodes %XX escapes into their bytes; a "%" not followed by two hex digits
 // stays as it is. The result is not checked to be UTF-8.
 [[nodiscard]] inline std::string percent_decode(std::string_view text) {
-    const auto hex_value = [](char c) {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        return -1;
-    };
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

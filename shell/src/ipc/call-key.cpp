@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/ascii.h"
 #include "core/constant-time.h"
 
 namespace vitrova::ipc {
@@ -31,12 +32,11 @@ core::Result<CallKey> CallKey::generate() {
         }
         filled += static_cast<std::size_t>(got);
     }
-    constexpr std::string_view digits = "0123456789abcdef";
     std::string text;
     text.reserve(bytes.size() * 2);
     for (const unsigned char byte : bytes) {
-        text.push_back(digits[byte >> 4U]);
-        text.push_back(digits[byte & 0x0fU]);
+        text.push_back(core::k_lower_hex_digits[byte >> 4U]);
+        text.push_back(core::k_lower_hex_digits[byte & 0x0fU]);
     }
     return CallKey(std::move(text));
 }

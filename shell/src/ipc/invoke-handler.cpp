@@ -50,10 +50,9 @@ bool InvokeHandler::dispatch(Call& call) const {
         return false;
     }
     // The task holds its own copy of the entry, so it does not depend on the
-    // table's lifetime; the call is shared only to fit into std::function.
-    auto owned = std::make_shared<Call>(std::move(call));
+    // table's lifetime, and the call itself.
     const Spawn& spawn = entry->workers == Workers::network ? m_spawn_network : m_spawn;
-    spawn([entry = *entry, owned] { run_command(entry, *owned); });
+    spawn([entry = *entry, owned = std::move(call)]() mutable { run_command(entry, owned); });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/move-only-function.h"
 #include "ipc/call.h"
 #include "ipc/command-entry.h"
 
@@ -14,7 +15,8 @@ namespace vitrova::ipc {
 
 class InvokeHandler {
 public:
-    using Spawn = std::function<void(std::function<void()>)>;
+    using Task = core::MoveOnlyFunction<void()>;
+    using Spawn = std::function<void(Task)>;
 
     // Every command's task goes to spawn.
     InvokeHandler(std::vector<CommandEntry> table, Spawn spawn)

@@ -4,9 +4,9 @@
 // send is ignored, and a reply dropped unanswered (a task that threw, a
 // bridge that lost the call) answers with an internal error on its way out.
 
-#include <functional>
 #include <nlohmann/json.hpp>
 
+#include "core/move-only-function.h"
 #include "core/result.h"
 
 namespace vitrova::ipc {
@@ -16,8 +16,8 @@ using Answer = core::Result<nlohmann::json>;
 class Reply {
 public:
     // The sink may be called from any thread; getting the answer back to the
-    // page's thread is its business.
-    using Sink = std::function<void(Answer)>;
+    // page's thread is its business. It may own what cannot be copied.
+    using Sink = core::MoveOnlyFunction<void(Answer)>;
 
     Reply() = default;
     explicit Reply(Sink sink) : m_sink(std::move(sink)) {}

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "ipc/command-name.h"
+#include "core/command-name.h"
 
 namespace vitrova::ipc {
 
@@ -39,7 +39,7 @@ void Router::route_checked(Call& call) const {
         return;
     }
 
-    if (is_bridge_command(call.command)) {
+    if (core::is_bridge_command(call.command)) {
         if (!m_parts.permission_check) {
             call.reply.send(core::make_error(core::ErrorCode::not_allowed, call.command + " not allowed"));
             return;
@@ -48,7 +48,7 @@ void Router::route_checked(Call& call) const {
             call.reply.send(allowed.error());
             return;
         }
-        const std::optional<BridgeCommand> target = split_bridge_command(call.command);
+        const std::optional<core::BridgeCommand> target = core::split_bridge_command(call.command);
         const auto bridge = target ? m_parts.bridges.find(target->bridge) : m_parts.bridges.end();
         if (bridge == m_parts.bridges.end()) {
             call.reply.send(not_found_error(call.command));

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/command-name.h"
 #include "permissions/capability.h"
 #include "permissions/glob-match.h"
 #include "permissions/manifests.h"
@@ -11,8 +12,6 @@
 
 namespace vitrova::permissions {
 namespace {
-
-constexpr std::string_view bridge_prefix = "plugin:";
 
 bool any_glob_matches(const std::vector<std::string>& patterns, std::string_view label) {
     return std::any_of(patterns.begin(), patterns.end(),
@@ -50,7 +49,7 @@ RuntimeAuthority::RuntimeAuthority(ResolvedGrant grant)
       m_scopes(std::move(grant.scopes)) {}
 
 core::Result<void> RuntimeAuthority::check(std::string_view full_command, const CallContext& call) const {
-    if (!full_command.starts_with(bridge_prefix)) {
+    if (!core::is_bridge_command(full_command)) {
         std::string message{full_command};
         message.append(" is not a bridge command; the permission set does not cover it");
         return core::make_error(core::ErrorCode::invalid_argument, std::move(message));

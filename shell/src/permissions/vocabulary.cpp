@@ -1,5 +1,7 @@
 #include "permissions/vocabulary.h"
 
+#include "core/command-name.h"
+
 namespace vitrova::permissions {
 
 std::string full_command_name(std::string_view manifest_key, std::string_view command) {
@@ -8,9 +10,7 @@ std::string full_command_name(std::string_view manifest_key, std::string_view co
     if (bridge.starts_with(core_prefix)) {
         bridge.remove_prefix(core_prefix.size());
     }
-    std::string name = "plugin:";
-    name.append(bridge).append("|").append(command);
-    return name;
+    return core::bridge_command_name(bridge, command);
 }
 
 }  // namespace vitrova::permissions

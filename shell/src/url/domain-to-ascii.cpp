@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/ascii.h"
 #include "core/unique-handle.h"
 
 namespace vitrova::url {
@@ -16,22 +17,11 @@ void free_idn2(char* text) noexcept {
 }
 using Idn2Text = core::UniqueHandle<char, free_idn2>;
 
-[[nodiscard]] char ascii_lower(char c) noexcept {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // An ASCII domain is only lower-cased: its labels, "xn--" ones included, are
 // taken as they are written.
 [[nodiscard]] bool needs_uts46(std::string_view domain) noexcept {
     return std::any_of(domain.begin(), domain.end(),
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-[[nodiscard]] std::string ascii_lowercase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::transform(text.begin(), text.end(), std::back_inserter(out), ascii_lower);
-    return out;
 }
 
 [[nodiscard]] std::optional<std::string> idn2_ascii(std::string_view domain) {
@@ -60,9 +50,9 @@ using Idn2Text = core::UniqueHandle<char, free_idn2>;
         const std::size_t dot = domain.find('.', start);
         const std::string_view part = domain.substr(start, dot == std::string_view::npos ? dot : dot - start);
         const bool plain =
-            !needs_uts46(part) && !(part.size() >= 4 && ascii_lowercase(part.substr(0, 4)) == "xn--");
+            !needs_uts46(part) && !(part.size() >= 4 && core::ascii_lower(part.substr(0, 4)) == "xn--");
         if (plain) {
-            out += ascii_lowercase(part);
+            out += core::ascii_lower(part);
         } else {
             std::optional<std::string> ascii = idn2_ascii(part);
             if (!ascii) {
@@ -91,7 +81,7 @@ using Idn2Text = core::UniqueHandle<char, free_idn2>;
 std::optional<std::string> domain_to_ascii(std::string_view domain) {
     std::string result;
     if (!needs_uts46(domain)) {
-        result = ascii_lowercase(domain);
+        result = core::ascii_lower(domain);
     } else {
         // libidn2 needs a terminated text; an embedded NUL is a forbidden code point anyway.
         if (domain.find('\0') != std::string_view::npos) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ascii.h"
+#include "core/percent-decoding.h"
 #include "url/domain-to-ascii.h"
 #include "url/percent-encoding.h"
 
@@ -15,19 +17,6 @@ using Ipv6 = std::array<std::uint16_t, 8>;
 
 [[nodiscard]] bool is_digit(char c) noexcept {
     return c >= '0' && c <= '9';
-}
-
-[[nodiscard]] int hex_digit(char c) noexcept {
-    if (is_digit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 [[nodiscard]] std::vector<std::string_view> split_dots(std::string_view text) {
@@ -61,7 +50,7 @@ constexpr std::uint64_t k_saturated = std::uint64_t{1} << 40U;
     }
     std::uint64_t value = 0;
     for (const char c : input) {
-        const int digit = hex_digit(c);
+        const int digit = core::hex_value(c);
         if (digit < 0 || static_cast<unsigned>(digit) >= radix) {
             return std::nullopt;
         }
@@ -158,8 +147,8 @@ constexpr std::uint64_t k_saturated = std::uint64_t{1} << 40U;
         }
         unsigned value = 0;
         std::size_t length = 0;
-        while (length < 4 && at(pointer) != -1 && hex_digit(static_cast<char>(at(pointer))) >= 0) {
-            value = value * 16 + static_cast<unsigned>(hex_digit(static_cast<char>(at(pointer))));
+        while (length < 4 && at(pointer) != -1 && core::hex_value(static_cast<char>(at(pointer))) >= 0) {
+            value = value * 16 + static_cast<unsigned>(core::hex_value(static_cast<char>(at(pointer))));
             ++pointer;
             ++length;
         }
@@ -253,7 +242,6 @@ constexpr std::uint64_t k_saturated = std::uint64_t{1} << 40U;
         }
         i = end;
     }
-    static constexpr std::string_view k_hex = "0123456789abcdef";
     std::string out = "[";
     bool ignore0 = false;
     for (std::size_t i = 0; i < address.size(); ++i) {
@@ -269,7 +257,7 @@ constexpr std::uint64_t k_saturated = std::uint64_t{1} << 40U;
         std::string piece;
         unsigned value = address[i];
         do {
-            piece.insert(piece.begin(), k_hex[value & 0xFU]);
+            piece.insert(piece.begin(), core::k_lower_hex_digits[value & 0xFU]);
             value >>= 4U;
         } while (value != 0);
         out += piece;
@@ -294,7 +282,7 @@ std::optional<std::string> parse_host(std::string_view input) {
         }
         return serialise_ipv6(*address);
     }
-    std::optional<std::string> ascii = domain_to_ascii(percent_decode(input));
+    std::optional<std::string> ascii = domain_to_ascii(core::percent_decode(input));
     if (!ascii) {
         return std::nullopt;
     }

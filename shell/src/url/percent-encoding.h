@@ -16,6 +16,4 @@ enum class EncodeSet : std::uint8_t { c0_control, fragment, query, special_query
 // Appends byte to out, as "%XX" when it is in the set.
 void append_encoded(std::string& out, unsigned char byte, EncodeSet set);
 
-[[nodiscard]] std::string percent_decode(std::string_view input);
-
 }  // namespace vitrova::url

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ascii.h"
 #include "url/host.h"
 #include "url/percent-encoding.h"
 #include "url/url.h"
@@ -40,24 +41,12 @@ constexpr int k_end = -1;
 [[nodiscard]] bool is_digit(int c) noexcept {
     return c >= '0' && c <= '9';
 }
-[[nodiscard]] char lower(int c) noexcept {
-    return static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
-}
-
-[[nodiscard]] std::string lower_text(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        out.push_back(lower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
 [[nodiscard]] bool is_single_dot(std::string_view segment) {
-    return segment == "." || lower_text(segment) == "%2e";
+    return segment == "." || core::ascii_lower(segment) == "%2e";
 }
 
 [[nodiscard]] bool is_double_dot(std::string_view segment) {
-    const std::string s = lower_text(segment);
+    const std::string s = core::ascii_lower(segment);
     return s == ".." || s == ".%2e" || s == "%2e." || s == "%2e%2e";
 }
 
@@ -131,7 +120,7 @@ ParseOutcome Parser::run() {
         switch (m_state) {
             case State::scheme_start:
                 if (is_alpha(c)) {
-                    m_buffer.push_back(lower(c));
+                    m_buffer.push_back(core::ascii_lower(static_cast<char>(c)));
                     m_state = State::scheme;
                 } else {
                     m_state = State::no_scheme;
@@ -141,7 +130,7 @@ ParseOutcome Parser::run() {
 
             case State::scheme:
                 if (is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.') {
-                    m_buffer.push_back(lower(c));
+                    m_buffer.push_back(core::ascii_lower(static_cast<char>(c)));
                 } else if (c == ':') {
                     if (m_buffer != "http" && m_buffer != "https") {
                         return fail(ParseFailure::unsupported_scheme);

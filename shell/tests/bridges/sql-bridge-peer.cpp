@@ -29,14 +29,14 @@ int main(int argc, char** argv) {
     }
     vitrova::bridges::sql::SqlBridge bridge{argv[1]};
     const std::string db = argv[2];
-    auto loaded = await([&](auto done) { bridge.load(db, done); });
+    auto loaded = await([&](auto done) { bridge.load(db, std::move(done)); });
     if (!loaded) {
         std::cerr << loaded.error().message << '\n';
         return 1;
     }
     std::cout << "loaded" << std::endl;
     auto inserted = await([&](auto done) {
-        bridge.execute(db, "INSERT INTO shared (who) VALUES ($1)", nlohmann::json::array({argv[3]}), done);
+        bridge.execute(db, "INSERT INTO shared (who) VALUES ($1)", nlohmann::json::array({argv[3]}), std::move(done));
     });
     if (!inserted) {
         std::cerr << inserted.error().message << '\n';

@@ -35,13 +35,13 @@ protected:
     std::filesystem::path config_dir() const { return m_temp.path() / "config" / "com.talvik.vitrova"; }
 
     Answer load(const std::string& db) {
-        return await([&](auto done) { m_bridge.load(db, done); });
+        return await([&](auto done) { m_bridge.load(db, std::move(done)); });
     }
     Answer execute(const std::string& query, json values = json::array(), const std::string& db = k_db) {
-        return await([&](auto done) { m_bridge.execute(db, query, values, done); });
+        return await([&](auto done) { m_bridge.execute(db, query, values, std::move(done)); });
     }
     Answer select(const std::string& query, json values = json::array(), const std::string& db = k_db) {
-        return await([&](auto done) { m_bridge.select(db, query, values, done); });
+        return await([&](auto done) { m_bridge.select(db, query, values, std::move(done)); });
     }
     json ok(Answer answer) {
         EXPECT_TRUE(answer.ok()) << (answer.ok() ? "" : answer.error().message);
@@ -91,7 +91,7 @@ TEST(SqlBridgeModes, AnOlderWorldReadableFolderAndDatabaseAreTightenedButNotTheP
                                                             perms::group_read | perms::others_read);
     {
         SqlBridge bridge(config);
-        ASSERT_TRUE(await([&](auto done) { bridge.load("sqlite:vitrova.db", done); }).ok());
+        ASSERT_TRUE(await([&](auto done) { bridge.load("sqlite:vitrova.db", std::move(done)); }).ok());
     }
     EXPECT_EQ(mode_of(config), perms::owner_all);
     EXPECT_EQ(mode_of(config / "vitrova.db"), perms::owner_read | perms::owner_write);
@@ -307,15 +307,15 @@ TEST_F(SqlBridgeTest, CloseEndsTheConnectionAndLoadOpensItAgain) {
     ok(load(k_db));
     ok(execute("CREATE TABLE t (x)"));
     ok(execute("INSERT INTO t VALUES (1)"));
-    EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::string(k_db), done); })), json(true));
+    EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::string(k_db), std::move(done)); })), json(true));
     EXPECT_NE(failure(execute("SELECT 1")).find("not loaded"), std::string::npos);
-    EXPECT_FALSE(await([&](auto done) { m_bridge.close(std::string(k_db), done); }).ok());
+    EXPECT_FALSE(await([&](auto done) { m_bridge.close(std::string(k_db), std::move(done)); }).ok());
 
     ok(load(k_db));
     ok(load("sqlite::memory:"));
     EXPECT_EQ(ok(select("SELECT x FROM t")), json::parse(R"([{"x":1}])"));
-    EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::nullopt, done); })), json(true));
-    EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::nullopt, done); })), json(true));
+    EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::nullopt, std::move(done)); })), json(true));
+    EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::nullopt, std::move(done)); })), json(true));
     EXPECT_FALSE(execute("SELECT 1", json::array(), "sqlite::memory:").ok());
 }
 
@@ -331,9 +331,9 @@ TEST(SqlBridgeExit, QueuedStatementsRunBeforeTheConnectionCloses) {
         }
     }  // not awaited: the destructor must not drop them
     SqlBridge reopened{temp.path()};
-    ASSERT_TRUE(await([&](auto done) { reopened.load(k_db, done); }).ok());
+    ASSERT_TRUE(await([&](auto done) { reopened.load(k_db, std::move(done)); }).ok());
     auto rows =
-        await([&](auto done) { reopened.select(k_db, "SELECT count(*) AS n FROM t", json::array(), done); });
+        await([&](auto done) { reopened.select(k_db, "SELECT count(*) AS n FROM t", json::array(), std::move(done)); });
     ASSERT_TRUE(rows.ok()) << rows.error().message;
     EXPECT_EQ(rows.value(), json::parse(R"([{"n":50}])"));
 }

@@ -316,7 +316,7 @@ TEST_F(ListingFetch, TheCommandTableRunsBothCommandsOnTheirOwnTasks) {
     std::vector<std::jthread> tasks;
     const ipc::InvokeHandler handler(
         ipc::application_commands({.config_dir = *s_folder, .fetch = *s_settings}),
-        [&tasks](std::function<void()> task) { tasks.emplace_back(std::move(task)); });
+        [&tasks](ipc::InvokeHandler::Task task) { tasks.emplace_back(std::move(task)); });
 
     testing_support::AnswerLog first;
     testing_support::AnswerLog second;

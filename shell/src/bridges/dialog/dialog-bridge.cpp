@@ -24,15 +24,15 @@ void DialogBridge::open_save_dialog(ipc::Call call) {
         return;
     }
     const std::uint64_t id = m_next_id++;
-    auto reply = std::make_shared<ipc::Reply>(std::move(call.reply));
     const std::string start_folder = m_last_folder ? *m_last_folder : documents_folder();
     auto dialog = std::make_unique<SaveDialog>(
-        m_parent, arguments.value(), start_folder, [this, id, reply](std::optional<std::string> path) {
+        m_parent, arguments.value(), start_folder,
+        [this, id, reply = std::move(call.reply)](std::optional<std::string> path) mutable {
             if (path) {
                 m_writable.allow(*path);
                 m_last_folder = std::filesystem::path(*path).parent_path().string();
             }
-            reply->send(path ? nlohmann::json(*path) : nlohmann::json(nullptr));
+            reply.send(path ? nlohmann::json(*path) : nlohmann::json(nullptr));
             // The dialog is inside its own signal handler: it goes once that has returned.
             if (auto found = m_open.find(id); found != m_open.end()) {
                 gtk::post_to_main([finished = std::move(found->second)] {});

@@ -5,11 +5,11 @@
 
 #include <gtk/gtk.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/move-only-function.h"
 #include "gtk/object-ptr.h"
 #include "gtk/signal-connection.h"
 #include "ipc/bridge-arguments.h"
@@ -19,7 +19,7 @@ namespace vitrova::bridges::dialog {
 class SaveDialog {
 public:
     // Called once with the chosen path, or nothing when the user cancels.
-    using Chosen = std::function<void(std::optional<std::string> path)>;
+    using Chosen = core::MoveOnlyFunction<void(std::optional<std::string> path)>;
 
     // Opens in `start_folder` unless the arguments' default path is absolute.
     SaveDialog(GtkWindow* parent, const ipc::SaveDialogArguments& arguments, const std::string& start_folder,

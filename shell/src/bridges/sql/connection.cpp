@@ -56,11 +56,11 @@ core::Result<std::unique_ptr<Connection>> Connection::open(const DatabaseLocatio
 
 Connection::Connection(DatabaseHandle db) : m_db(std::move(db)) {}
 
-void Connection::post(std::function<void(sqlite3*)> task) {
+void Connection::post(core::MoveOnlyFunction<void(sqlite3*)> task) {
     m_worker.post([this, task = std::move(task)] { task(m_db.get()); });
 }
 
-void Connection::close_then(std::function<void()> after) {
+void Connection::close_then(core::MoveOnlyFunction<void()> after) {
     m_worker.post([this, after = std::move(after)] {
         m_db.reset();
         after();

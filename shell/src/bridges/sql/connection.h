@@ -5,13 +5,12 @@
 
 #include <sqlite3.h>
 
-#include <functional>
 #include <memory>
 
 #include "bridges/sql/database-name.h"
-#include "bridges/sql/serial-worker.h"
 #include "bridges/sql/sqlite-handles.h"
 #include "core/result.h"
+#include "core/worker-threads.h"
 
 namespace vitrova::bridges::sql {
 
@@ -28,11 +27,11 @@ public:
     Connection& operator=(Connection&&) = delete;
     ~Connection() = default;  // runs what is queued, then closes
 
-    void post(std::function<void(sqlite3*)> task);
+    void post(core::MoveOnlyFunction<void(sqlite3*)> task);
 
     // Closes the database on its thread after the queued tasks, then calls
     // after(); the connection accepts nothing more.
-    void close_then(std::function<void()> after);
+    void close_then(core::MoveOnlyFunction<void()> after);
 
     [[nodiscard]] bool finished() const noexcept { return m_worker.finished(); }
 
@@ -40,7 +39,9 @@ private:
     explicit Connection(DatabaseHandle db);
 
     DatabaseHandle m_db;
-    SerialWorker m_worker;  // last: joined before the handle above closes
+    // One thread, so the tasks run in order; what is queued still runs at exit. Last: joined before
+    // the handle above closes.
+    core::WorkerThreads m_worker{1, core::WorkerThreads::AtFinish::run_queued};
 };
 
 }  // namespace vitrova::bridges::sql

@@ -6,7 +6,6 @@
 // call goes on in the next.
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/move-only-function.h"
 #include "core/result.h"
 
 struct sqlite3;  // as sqlite3.h declares it; the header itself stays out of here
@@ -28,7 +28,7 @@ public:
     // Done is called exactly once: on the database's connection thread, or on
     // the calling thread when the call fails before reaching a connection (a
     // refused name, a database not loaded). It must not destroy the bridge.
-    using Done = std::function<void(core::Result<nlohmann::json>)>;
+    using Done = core::MoveOnlyFunction<void(core::Result<nlohmann::json>)>;
 
     explicit SqlBridge(std::filesystem::path config_dir);
     ~SqlBridge();  // runs what is queued, closes every connection, joins the threads
@@ -48,7 +48,7 @@ public:
     void close(std::optional<std::string> db, Done done);
 
 private:
-    using Work = std::function<core::Result<nlohmann::json>(sqlite3*)>;
+    using Work = core::MoveOnlyFunction<core::Result<nlohmann::json>(sqlite3*)>;
     void run_on(std::string db, Work work, Done done);
     void reap_closed();  // needs m_mutex
 

@@ -4,9 +4,10 @@
 // the application's own commands.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
-namespace vitrova::ipc {
+namespace vitrova::core {
 
 struct BridgeCommand {
     std::string_view bridge;
@@ -32,4 +33,11 @@ inline constexpr std::string_view k_bridge_prefix = "plugin:";
     return BridgeCommand{.bridge = name.substr(0, bar), .command = name.substr(bar + 1)};
 }
 
-}  // namespace vitrova::ipc
+// "plugin:<bridge>|<command>".
+[[nodiscard]] inline std::string bridge_command_name(std::string_view bridge, std::string_view command) {
+    std::string name(k_bridge_prefix);
+    name.append(bridge).append("|").append(command);
+    return name;
+}
+
+}  // namespace vitrova::core
