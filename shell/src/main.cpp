@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/bridge-routes.h"
+#include "app/command-table.h"
 #include "app/context-thread.h"
 #include "app/context.h"
 #include "app/folders.h"
@@ -22,14 +23,15 @@
 #include "app/scheme-handler.h"
 #include "assets/embedded-front-end.h"
 #include "bridges/dialog/dialog-bridge.h"
+#include "bridges/dialog/dialog-parent.h"
+#include "bridges/fs/fs-bridge.h"
 #include "bridges/fs/writable-scope.h"
 #include "bridges/sql/sql-bridge.h"
 #include "bridges/window/window-bridge.h"
+#include "core/worker-threads.h"
 #include "ipc/call-key.h"
-#include "ipc/command-table.h"
 #include "ipc/invoke-handler.h"
 #include "ipc/router.h"
-#include "core/worker-threads.h"
 
 namespace {
 
@@ -80,9 +82,10 @@ int run() {
                                       vitrova::core::WorkerThreads::AtFinish::drop_queued);
     vitrova::core::WorkerThreads network_pool(k_network_workers,
                                               vitrova::core::WorkerThreads::AtFinish::drop_queued);
+    bridges::fs::FsBridge fs(writable, pool);
     bridges::window::WindowBridge window;
     const ipc::InvokeHandler commands(
-        ipc::application_commands({.config_dir = config, .fetch = fetch_settings()}),
+        app::application_commands({.config_dir = config, .fetch = fetch_settings()}),
         [&pool](ipc::InvokeHandler::Task task) { pool.post(std::move(task)); },
         [&network_pool](ipc::InvokeHandler::Task task) { network_pool.post(std::move(task)); });
 
@@ -119,15 +122,7 @@ int run() {
         .trusted_window = std::string(context->main_window.label),
         .call_key = call_key.value(),
         .permission_check = app::permission_check(context->permissions),
-        .bridges =
-            {
-                {"sql", app::sql_routes(sql)},
-                {"dialog", [&dialog](std::string_view command,
-                                     ipc::Call call) { dialog.handle(command, std::move(call)); }},
-                {"fs", app::fs_routes(writable, pool)},
-                {"window", [&window](std::string_view command,
-                                     ipc::Call call) { window.handle(command, std::move(call)); }},
-            },
+        .bridges = app::bridge_routes({.sql = sql, .dialog = dialog, .fs = fs, .window = window}),
         .invoke_handler = &commands,
     });
 
@@ -143,8 +138,9 @@ int run() {
     if (!main_window) {
         fail_startup("setting up the application failed: " + main_window.error().message);
     }
-    dialog.set_parent(main_window.value()->window());
-    window.add_window(std::string(context->main_window.label), main_window.value()->window());
+    bridges::dialog::set_dialog_parent(dialog, main_window.value()->window());
+    window.add_window(std::string(context->main_window.label),
+                      [&shown = *main_window.value()](bool fullscreen) { shown.set_fullscreen(fullscreen); });
 
     gtk_main();
     return 0;

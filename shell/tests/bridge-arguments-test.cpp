@@ -1,12 +1,20 @@
-#include "ipc/bridge-arguments.h"
-
 #include <gtest/gtest.h>
 
+#include "bridges/dialog/dialog-arguments.h"
+#include "bridges/fs/fs-arguments.h"
+#include "bridges/sql/sql-arguments.h"
+#include "bridges/window/window-arguments.h"
 #include "call-fixtures.h"
 
 namespace vitrova::ipc {
 namespace {
 
+using bridges::dialog::parse_save_dialog;
+using bridges::fs::parse_file_write;
+using bridges::sql::parse_sql_close;
+using bridges::sql::parse_sql_load;
+using bridges::sql::parse_sql_statement;
+using bridges::window::parse_fullscreen;
 using testing_support::AnswerLog;
 using testing_support::make_call;
 

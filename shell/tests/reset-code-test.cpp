@@ -8,8 +8,8 @@
 #include <fstream>
 #include <tuple>
 
+#include "app/command-table.h"
 #include "call-fixtures.h"
-#include "ipc/command-table.h"
 #include "ipc/invoke-handler.h"
 
 namespace vitrova::commands {
@@ -124,7 +124,7 @@ TEST_F(ResetCode, AFileOfAnotherUserALinkOrAFolderIsRefused) {
 
 TEST_F(ResetCode, IsTheVerifyResetCodeCommandOfTheTable) {
     store("  QMD-WIPEK-4815  \n");
-    const ipc::InvokeHandler handler(ipc::application_commands({.config_dir = m_dir}),
+    const ipc::InvokeHandler handler(app::application_commands({.config_dir = m_dir}),
                                      [](const ipc::InvokeHandler::Task& task) { task(); });
     for (const auto& [body, expected] : std::vector<std::pair<std::string, bool>>{
              {R"({"code":"QMD-WIPEK-4815"})", true}, {R"({"code":"QMD-WIPEK-0000"})", false}}) {

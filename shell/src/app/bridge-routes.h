@@ -1,20 +1,28 @@
 #pragma once
 
-// The sql and file bridges as the router sees them: each command's
-// arguments read into their typed form first, then handed to the bridge.
+// The bridges as the router sees them: each under the name its commands carry
+// ("plugin:<name>|<command>"), each reached through its one entry point,
+// handle(command, call), which reads the arguments and answers.
 
-#include "bridges/fs/writable-scope.h"
+#include <map>
+#include <string>
+
+#include "bridges/dialog/dialog-bridge.h"
+#include "bridges/fs/fs-bridge.h"
 #include "bridges/sql/sql-bridge.h"
+#include "bridges/window/window-bridge.h"
 #include "ipc/router.h"
-#include "core/worker-threads.h"
 
 namespace vitrova::app {
 
-// load, execute, select, close; the bridge answers on its connection thread.
-[[nodiscard]] ipc::BridgeHandler sql_routes(bridges::sql::SqlBridge& bridge);
+// The bridges must outlive the routes.
+struct Bridges {
+    bridges::sql::SqlBridge& sql;
+    bridges::dialog::DialogBridge& dialog;
+    bridges::fs::FsBridge& fs;
+    bridges::window::WindowBridge& window;
+};
 
-// write_file and write_text_file: the raw body to the path of the `path`
-// header, on the worker pool so a large document does not hold up the window.
-[[nodiscard]] ipc::BridgeHandler fs_routes(const bridges::fs::WritableScope& writable, core::WorkerThreads& pool);
+[[nodiscard]] std::map<std::string, ipc::BridgeHandler, std::less<>> bridge_routes(const Bridges& bridges);
 
 }  // namespace vitrova::app

@@ -39,6 +39,13 @@ public:
     ~MainWindow();
 
     [[nodiscard]] GtkWindow* window() const noexcept { return GTK_WINDOW(m_window.get()); }
+    void set_fullscreen(bool fullscreen) const noexcept {
+        if (fullscreen) {
+            gtk_window_fullscreen(window());
+        } else {
+            gtk_window_unfullscreen(window());
+        }
+    }
     [[nodiscard]] WebKitWebView* web_view() const noexcept { return m_web_view.get(); }
 
 private:

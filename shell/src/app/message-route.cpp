@@ -96,13 +96,13 @@ void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMess
         .headers = {},
         // The answer is cut on the thread that produced it; the pieces go out on the main thread,
         // where `waiting` is dropped as well.
-        .reply = ipc::Reply(
-            [this, waiting = std::move(waiting), answer_id = std::move(answer_id)](const ipc::Answer& answer) mutable {
-                gtk::post_to_main([this, waiting = std::move(waiting),
-                                   pieces = ipc::cut_answer(answer, m_piece_bytes, answer_id)]() mutable {
-                    deliver(*waiting, std::move(pieces));
-                });
-            }),
+        .reply = ipc::Reply([this, waiting = std::move(waiting),
+                             answer_id = std::move(answer_id)](const ipc::Answer& answer) mutable {
+            gtk::post_to_main([this, waiting = std::move(waiting),
+                               pieces = ipc::cut_answer(answer, m_piece_bytes, answer_id)]() mutable {
+                deliver(*waiting, std::move(pieces));
+            });
+        }),
     };
     m_router.route(std::move(call));
 }
@@ -116,13 +116,13 @@ void MessageRoute::deliver(const Waiting& waiting, std::vector<std::string> piec
                                    std::deque<std::string>(std::make_move_iterator(pieces.begin() + 1),
                                                            std::make_move_iterator(pieces.end())));
     }
-    waiting->answer(std::move(pieces.front()));
+    waiting.answer(std::move(pieces.front()));
 }
 
 void MessageRoute::next_piece(const Waiting& waiting, std::string_view answer_id) {
     const auto found = m_pending.find(answer_id);
     if (found == m_pending.end() || found->second.empty()) {
-        waiting->answer("!no more pieces of answer " + std::string(answer_id));
+        waiting.answer("!no more pieces of answer " + std::string(answer_id));
         return;
     }
     std::string piece = std::move(found->second.front());
@@ -130,7 +130,7 @@ void MessageRoute::next_piece(const Waiting& waiting, std::string_view answer_id
     if (found->second.empty()) {
         m_pending.erase(found);
     }
-    waiting->answer(std::move(piece));
+    waiting.answer(std::move(piece));
 }
 
 }  // namespace vitrova::app

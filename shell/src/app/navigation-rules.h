@@ -41,7 +41,8 @@ enum class NavigationVerdict : std::uint8_t {
     if (uri.starts_with("blob:") && is_own_origin_uri(uri.substr(5))) {
         return NavigationVerdict::allow_in_frame;
     }
-    if (core::starts_with_ignoring_ascii_case(uri, "data:") || uri == "about:blank" || uri == "about:srcdoc") {
+    if (core::starts_with_ignoring_ascii_case(uri, "data:") || uri == "about:blank" ||
+        uri == "about:srcdoc") {
         return NavigationVerdict::allow_in_frame;
     }
     // WebKitGTK shows a PDF in a frame through its own built-in viewer, loaded from this scheme.

@@ -131,7 +131,8 @@ std::string call_layer_script(std::string_view call_key) {
     };
     std::string script(k_call_layer);
     for (const auto& [name, value] : values) {
-        for (std::size_t at = script.find(name); at != std::string::npos; at = script.find(name, at + value.size())) {
+        for (std::size_t at = script.find(name); at != std::string::npos;
+             at = script.find(name, at + value.size())) {
             script.replace(at, name.size(), value);
         }
     }

@@ -16,8 +16,9 @@ core::Result<url::Url> allowed_listing_url(std::string_view address, const Listi
                                                                                 : k_invalid_url));
     }
     const std::string& host = parsed.url->host;
-    if (std::none_of(hosts.begin(), hosts.end(),
-                     [&](const std::string& allowed) { return core::equal_ignoring_ascii_case(host, allowed); })) {
+    if (std::none_of(hosts.begin(), hosts.end(), [&](const std::string& allowed) {
+            return core::equal_ignoring_ascii_case(host, allowed);
+        })) {
         return core::make_error(core::ErrorCode::not_allowed, std::string(k_host_refused));
     }
     return std::move(*parsed.url);

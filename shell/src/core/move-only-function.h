@@ -24,10 +24,11 @@ public:
     MoveOnlyFunction(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor): like std::function
 
     template <typename F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, MoveOnlyFunction> &&
-                 std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-    // NOLINTNEXTLINE(google-explicit-constructor, bugprone-forwarding-reference-overload): like std::function
-    MoveOnlyFunction(F&& callable)
+    requires(!std::is_same_v<std::remove_cvref_t<F>, MoveOnlyFunction> &&
+             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+        // NOLINTNEXTLINE(google-explicit-constructor, bugprone-forwarding-reference-overload): like
+        // std::function
+        MoveOnlyFunction(F&& callable)
         : m_callable(std::make_unique<Holder<std::decay_t<F>>>(std::forward<F>(callable))) {}
 
     MoveOnlyFunction(MoveOnlyFunction&&) noexcept = default;

@@ -10,6 +10,14 @@
 
 #include "core/result.h"
 
+// Unwraps a Result into `target`, or returns its error from the calling function.
+#define VITROVA_TRY_ASSIGN(target, expression)              \
+    do {                                                    \
+        auto vitrova_result = (expression);                 \
+        if (!vitrova_result) return vitrova_result.error(); \
+        (target) = std::move(vitrova_result).value();       \
+    } while (false)
+
 namespace vitrova::ipc {
 
 class Arguments {

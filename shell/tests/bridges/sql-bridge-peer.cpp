@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     }
     std::cout << "loaded" << std::endl;
     auto inserted = await([&](auto done) {
-        bridge.execute(db, "INSERT INTO shared (who) VALUES ($1)", nlohmann::json::array({argv[3]}), std::move(done));
+        bridge.execute(db, "INSERT INTO shared (who) VALUES ($1)", nlohmann::json::array({argv[3]}),
+                       std::move(done));
     });
     if (!inserted) {
         std::cerr << inserted.error().message << '\n';

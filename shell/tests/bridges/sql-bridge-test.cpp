@@ -332,8 +332,9 @@ TEST(SqlBridgeExit, QueuedStatementsRunBeforeTheConnectionCloses) {
     }  // not awaited: the destructor must not drop them
     SqlBridge reopened{temp.path()};
     ASSERT_TRUE(await([&](auto done) { reopened.load(k_db, std::move(done)); }).ok());
-    auto rows =
-        await([&](auto done) { reopened.select(k_db, "SELECT count(*) AS n FROM t", json::array(), std::move(done)); });
+    auto rows = await([&](auto done) {
+        reopened.select(k_db, "SELECT count(*) AS n FROM t", json::array(), std::move(done));
+    });
     ASSERT_TRUE(rows.ok()) << rows.error().message;
     EXPECT_EQ(rows.value(), json::parse(R"([{"n":50}])"));
 }

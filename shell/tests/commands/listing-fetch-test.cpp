@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/command-table.h"
 #include "call-fixtures.h"
 #include "commands/text-encoding.h"
-#include "ipc/command-table.h"
 #include "ipc/invoke-handler.h"
 #include "listing-site.h"
 
@@ -306,7 +306,7 @@ TEST_F(ListingFetch, ProxiesOfTheEnvironmentAreUsedInEitherCase) {
 }
 
 TEST_F(ListingFetch, TheCommandTableRunsTheFetchesOnTheNetworkWorkersOnly) {
-    for (const ipc::CommandEntry& entry : ipc::application_commands({.config_dir = *s_folder})) {
+    for (const ipc::CommandEntry& entry : app::application_commands({.config_dir = *s_folder})) {
         const bool fetches = entry.name.starts_with("fetch_");
         EXPECT_EQ(entry.workers == ipc::Workers::network, fetches) << entry.name;
     }
@@ -315,7 +315,7 @@ TEST_F(ListingFetch, TheCommandTableRunsTheFetchesOnTheNetworkWorkersOnly) {
 TEST_F(ListingFetch, TheCommandTableRunsBothCommandsOnTheirOwnTasks) {
     std::vector<std::jthread> tasks;
     const ipc::InvokeHandler handler(
-        ipc::application_commands({.config_dir = *s_folder, .fetch = *s_settings}),
+        app::application_commands({.config_dir = *s_folder, .fetch = *s_settings}),
         [&tasks](ipc::InvokeHandler::Task task) { tasks.emplace_back(std::move(task)); });
 
     testing_support::AnswerLog first;

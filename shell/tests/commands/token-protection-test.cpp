@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/command-table.h"
 #include "call-fixtures.h"
 #include "commands/sealed-token.h"
-#include "ipc/command-table.h"
 #include "ipc/invoke-handler.h"
 
 namespace vitrova::commands {
@@ -104,8 +104,8 @@ protected:
     }
 
     static ipc::InvokeHandler handler() {
-        return ipc::InvokeHandler(ipc::application_commands({}),
-                                  [](const std::function<void()>& task) { task(); });
+        return ipc::InvokeHandler(app::application_commands({}),
+                                  [](const ipc::InvokeHandler::Task& task) { task(); });
     }
 };
 
@@ -163,7 +163,7 @@ TEST_F(Keyring, TokensProtectedAtOnceBeforeThereIsAKeyShareOneKey) {
     // The front end protects both tokens together; each call runs on its own worker, and the first
     // ones find no key yet.
     forget_session_key();
-    const ipc::InvokeHandler commands(ipc::application_commands({}), [](std::function<void()> task) {
+    const ipc::InvokeHandler commands(app::application_commands({}), [](ipc::InvokeHandler::Task task) {
         std::thread(std::move(task)).detach();
     });
     std::vector<std::unique_ptr<testing_support::AnswerLog>> logs;
@@ -191,8 +191,8 @@ TEST_F(Keyring, TokensProtectedAtOnceBeforeThereIsAKeyShareOneKey) {
 
 // Run with DBUS_SESSION_BUS_ADDRESS naming no bus: nothing to keep the key in.
 TEST(NoSecretService, BothCommandsAnswerWithAnErrorText) {
-    const ipc::InvokeHandler commands(ipc::application_commands({}),
-                                      [](const std::function<void()>& task) { task(); });
+    const ipc::InvokeHandler commands(app::application_commands({}),
+                                      [](const ipc::InvokeHandler::Task& task) { task(); });
     for (const std::string_view command : {"protect_session_token", "unprotect_session_token"}) {
         testing_support::AnswerLog log;
         const std::string argument = command == "protect_session_token"

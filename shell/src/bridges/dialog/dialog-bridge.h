@@ -2,17 +2,15 @@
 
 // The dialog bridge: `save` opens the desktop's save dialog and answers the
 // chosen path (which becomes writable for the file bridge for the rest of the
-// run) or null. The other dialog commands are not offered.
+// run) or null. The other dialog commands are not offered. The GTK side (the
+// open dialogs and the window they belong to) stays in the source file and
+// dialog-parent.h.
 
-#include <gtk/gtk.h>
-
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "bridges/dialog/save-dialog.h"
 #include "bridges/fs/writable-scope.h"
 #include "ipc/call.h"
 
@@ -20,22 +18,24 @@ namespace vitrova::bridges::dialog {
 
 class DialogBridge {
 public:
-    explicit DialogBridge(fs::WritableScope& writable) : m_writable(writable) {}
-
-    void set_parent(GtkWindow* parent) noexcept { m_parent = parent; }
+    explicit DialogBridge(fs::WritableScope& writable);
+    DialogBridge(const DialogBridge&) = delete;
+    DialogBridge& operator=(const DialogBridge&) = delete;
+    DialogBridge(DialogBridge&&) = delete;
+    DialogBridge& operator=(DialogBridge&&) = delete;
+    ~DialogBridge();
 
     // Main thread only.
     void handle(std::string_view command, ipc::Call call);
+
+    struct Dialogs;
+    [[nodiscard]] Dialogs& dialogs() noexcept { return *m_dialogs; }
 
 private:
     void open_save_dialog(ipc::Call call);
 
     fs::WritableScope& m_writable;
-    GtkWindow* m_parent{nullptr};
-    // Where the last accepted dialog of this run saved: the next one starts there.
-    std::optional<std::string> m_last_folder;
-    std::uint64_t m_next_id{0};
-    std::map<std::uint64_t, std::unique_ptr<SaveDialog>> m_open;
+    std::unique_ptr<Dialogs> m_dialogs;
 };
 
 }  // namespace vitrova::bridges::dialog

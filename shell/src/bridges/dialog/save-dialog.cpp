@@ -6,8 +6,8 @@ namespace vitrova::bridges::dialog {
 
 namespace {
 
-void add_filters(GtkFileChooser* chooser, const std::vector<ipc::FileFilter>& filters) {
-    for (const ipc::FileFilter& filter : filters) {
+void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
+    for (const FileFilter& filter : filters) {
         GtkFileFilter* gtk_filter = gtk_file_filter_new();  // floating: the chooser takes it
         gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
         for (const std::string& extension : filter.extensions) {
@@ -32,7 +32,7 @@ void suggest(GtkFileChooser* chooser, const std::optional<std::string>& default_
 
 }  // namespace
 
-SaveDialog::SaveDialog(GtkWindow* parent, const ipc::SaveDialogArguments& arguments,
+SaveDialog::SaveDialog(GtkWindow* parent, const SaveDialogArguments& arguments,
                        const std::string& start_folder, Chosen chosen)
     : m_dialog(
           gtk::adopt(gtk_file_chooser_native_new(arguments.title ? arguments.title->c_str() : nullptr, parent,

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "bridges/dialog/dialog-arguments.h"
 #include "core/move-only-function.h"
 #include "gtk/object-ptr.h"
 #include "gtk/signal-connection.h"
-#include "ipc/bridge-arguments.h"
 
 namespace vitrova::bridges::dialog {
 
@@ -22,7 +22,7 @@ public:
     using Chosen = core::MoveOnlyFunction<void(std::optional<std::string> path)>;
 
     // Opens in `start_folder` unless the arguments' default path is absolute.
-    SaveDialog(GtkWindow* parent, const ipc::SaveDialogArguments& arguments, const std::string& start_folder,
+    SaveDialog(GtkWindow* parent, const SaveDialogArguments& arguments, const std::string& start_folder,
                Chosen chosen);
     SaveDialog(const SaveDialog&) = delete;
     SaveDialog& operator=(const SaveDialog&) = delete;

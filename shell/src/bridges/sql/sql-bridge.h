@@ -16,6 +16,7 @@
 
 #include "core/move-only-function.h"
 #include "core/result.h"
+#include "ipc/call.h"
 
 struct sqlite3;  // as sqlite3.h declares it; the header itself stays out of here
 
@@ -36,6 +37,10 @@ public:
     SqlBridge& operator=(const SqlBridge&) = delete;
     SqlBridge(SqlBridge&&) = delete;
     SqlBridge& operator=(SqlBridge&&) = delete;
+
+    // The bridge's entry point: load, execute, select and close, each with its
+    // arguments read first (sql-commands.cpp).
+    void handle(std::string_view command, ipc::Call call);
 
     // Opens the database (folders and file created when missing) or reuses
     // the open one; answers the name as given.

@@ -1,6 +1,6 @@
 #include "bridges/window/window-bridge.h"
 
-#include "ipc/bridge-arguments.h"
+#include "bridges/window/window-arguments.h"
 #include "ipc/router.h"
 
 namespace vitrova::bridges::window {
@@ -10,7 +10,7 @@ void WindowBridge::handle(std::string_view command, ipc::Call call) const {
         call.reply.send(ipc::not_found_error(call.command));
         return;
     }
-    auto arguments = ipc::parse_fullscreen(call);
+    auto arguments = parse_fullscreen(call);
     if (!arguments) {
         call.reply.send(arguments.error());
         return;
@@ -21,11 +21,7 @@ void WindowBridge::handle(std::string_view command, ipc::Call call) const {
             core::make_error(core::ErrorCode::window, "window not found: " + arguments.value().label));
         return;
     }
-    if (arguments.value().value) {
-        gtk_window_fullscreen(found->second);
-    } else {
-        gtk_window_unfullscreen(found->second);
-    }
+    found->second(arguments.value().value);
     call.reply.send(nlohmann::json(nullptr));
 }
 

@@ -1,4 +1,4 @@
-#include "ipc/command-table.h"
+#include "app/command-table.h"
 
 #include <memory>
 
@@ -6,13 +6,13 @@
 #include "commands/reset-code.h"
 #include "commands/token-protection.h"
 
-namespace vitrova::ipc {
+namespace vitrova::app {
 
-std::vector<CommandEntry> application_commands(const CommandEnvironment& environment) {
+std::vector<ipc::CommandEntry> application_commands(const CommandEnvironment& environment) {
     // One keyring item for the whole run, shared by both commands.
     auto tokens = std::make_shared<commands::TokenProtection>();
     return {
-        CommandEntry{
+        ipc::CommandEntry{
             .name = "fetch_image_data_url",
             .argument = "url",
             .run = [fetch = environment.fetch](const std::string& url) -> core::Result<nlohmann::json> {
@@ -22,9 +22,9 @@ std::vector<CommandEntry> application_commands(const CommandEnvironment& environ
                 }
                 return nlohmann::json(std::move(data_url).value());
             },
-            .workers = Workers::network,
+            .workers = ipc::Workers::network,
         },
-        CommandEntry{
+        ipc::CommandEntry{
             .name = "fetch_listing_html",
             .argument = "url",
             .run = [fetch = environment.fetch](const std::string& url) -> core::Result<nlohmann::json> {
@@ -34,9 +34,9 @@ std::vector<CommandEntry> application_commands(const CommandEnvironment& environ
                 }
                 return nlohmann::json(std::move(page).value());
             },
-            .workers = Workers::network,
+            .workers = ipc::Workers::network,
         },
-        CommandEntry{
+        ipc::CommandEntry{
             .name = "verify_reset_code",
             .argument = "code",
             .run = [config_dir =
@@ -44,7 +44,7 @@ std::vector<CommandEntry> application_commands(const CommandEnvironment& environ
                 return nlohmann::json(commands::verify_reset_code(config_dir, code));
             },
         },
-        CommandEntry{
+        ipc::CommandEntry{
             .name = "protect_session_token",
             .argument = "token",
             .run = [tokens](const std::string& token) -> core::Result<nlohmann::json> {
@@ -55,7 +55,7 @@ std::vector<CommandEntry> application_commands(const CommandEnvironment& environ
                 return nlohmann::json(std::move(form).value());
             },
         },
-        CommandEntry{
+        ipc::CommandEntry{
             .name = "unprotect_session_token",
             .argument = "token",
             .run = [tokens](const std::string& form) -> core::Result<nlohmann::json> {
@@ -69,4 +69,4 @@ std::vector<CommandEntry> application_commands(const CommandEnvironment& environ
     };
 }
 
-}  // namespace vitrova::ipc
+}  // namespace vitrova::app
