@@ -102,6 +102,19 @@ private:
     // Steps back one byte so the next round reads the same byte again; at the
     // start this wraps round, which the loop's increment undoes.
     void reprocess() noexcept { --m_pointer; }
+    // The buffer becomes the URL's host; false when it is empty or no valid host.
+    [[nodiscard]] bool take_host() {
+        if (m_buffer.empty()) {
+            return false;
+        }
+        std::optional<std::string> host = parse_host(m_buffer);
+        if (!host) {
+            return false;
+        }
+        m_url.host = std::move(*host);
+        m_buffer.clear();
+        return true;
+    }
 
     std::string m_input;
     const Url* m_base;
@@ -245,27 +258,15 @@ ParseOutcome Parser::run() {
 
             case State::host:
                 if (c == ':' && !m_inside_brackets) {
-                    if (m_buffer.empty()) {
+                    if (!take_host()) {
                         return fail();
                     }
-                    std::optional<std::string> host = parse_host(m_buffer);
-                    if (!host) {
-                        return fail();
-                    }
-                    m_url.host = std::move(*host);
-                    m_buffer.clear();
                     m_state = State::port;
                 } else if (c == k_end || c == '/' || c == '?' || c == '#' || c == '\\') {
                     reprocess();
-                    if (m_buffer.empty()) {
+                    if (!take_host()) {
                         return fail();
                     }
-                    std::optional<std::string> host = parse_host(m_buffer);
-                    if (!host) {
-                        return fail();
-                    }
-                    m_url.host = std::move(*host);
-                    m_buffer.clear();
                     m_state = State::path_start;
                 } else {
                     if (c == '[') {
