@@ -23,13 +23,13 @@ public:
     MoveOnlyFunction() noexcept = default;
     MoveOnlyFunction(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor): like std::function
 
+    // Implicit and taking any callable but itself, like std::function's.
+    // NOLINTBEGIN(google-explicit-constructor, bugprone-forwarding-reference-overload)
     template <typename F>
     requires(!std::is_same_v<std::remove_cvref_t<F>, MoveOnlyFunction> &&
-             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-        // NOLINTNEXTLINE(google-explicit-constructor, bugprone-forwarding-reference-overload): like
-        // std::function
-        MoveOnlyFunction(F&& callable)
+             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>) MoveOnlyFunction(F&& callable)
         : m_callable(std::make_unique<Holder<std::decay_t<F>>>(std::forward<F>(callable))) {}
+    // NOLINTEND(google-explicit-constructor, bugprone-forwarding-reference-overload)
 
     MoveOnlyFunction(MoveOnlyFunction&&) noexcept = default;
     MoveOnlyFunction& operator=(MoveOnlyFunction&&) noexcept = default;
@@ -55,7 +55,8 @@ private:
     template <typename F>
     struct Holder final : Callable {
         template <typename G>
-        explicit Holder(G&& callable) : m_f(std::forward<G>(callable)) {}
+        explicit Holder(G&& callable)  // NOLINT(bugprone-forwarding-reference-overload): never a Holder
+            : m_f(std::forward<G>(callable)) {}
         R call(Args&&... args) override {
             if constexpr (std::is_void_v<R>) {
                 std::invoke(m_f, std::forward<Args>(args)...);

@@ -4,6 +4,7 @@
 #include "core/utf8.h"
 
 namespace vitrova::bridges::fs {
+
 core::Result<std::string> decode_path_header(std::string_view header) {
     std::string decoded = core::percent_decode(header);
     if (!core::is_valid_utf8(decoded)) {
