@@ -36,13 +36,20 @@ async function startServerOnBuiltInPort() {
   );
 }
 
-/** Brings the button into the middle of the window first: the settings tab is taller than it. */
+/**
+ * Brings the button into the middle of the window first (the settings tab is taller than it) and
+ * waits until it takes clicks: "Kayitlari getir" stays disabled while the records of the start
+ * are loading, and a click on a disabled button is silently dropped.
+ */
 async function press(app, label) {
-  await app.execute(
-    `[...document.querySelectorAll("button")]
-       .find((button) => button.textContent.trim() === arguments[0])
-       ?.scrollIntoView({ block: "center" });`,
-    label,
+  await waitFor(`the button "${label}" to be enabled`, () =>
+    app.execute(
+      `const button = [...document.querySelectorAll("button")]
+         .find((candidate) => candidate.textContent.trim() === arguments[0]);
+       button?.scrollIntoView({ block: "center" });
+       return button !== undefined && !button.disabled;`,
+      label,
+    ),
   );
   await clickButton(app, label);
 }
