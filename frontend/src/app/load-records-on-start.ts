@@ -1,7 +1,7 @@
 import type { PropertyRecord } from "../records/property-record";
 import { recordStore } from "../records/record-store";
 import type { RecordStore } from "../records/record-store";
-import { statusFromTitle } from "../status/status-rules";
+import { statusFromTitle } from "../records/status-rules";
 
 export interface StartupLoadTarget {
   isMounted(): boolean;

@@ -1,4 +1,4 @@
-import type { PdfRequest } from "../documents/pdf-request";
+import type { PdfRequest } from "../records/pdf-request";
 import { RecordFormPanel } from "../form/record-form-panel";
 import type { RecordForm } from "../form/use-record-form";
 import { PortfolioListPanel } from "../portfolio/portfolio-list-panel";

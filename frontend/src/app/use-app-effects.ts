@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 
 import { saveManualOwners } from "../owners/manual-owner";
-import { saveSettings } from "../settings/company-settings";
+import { saveSettings } from "../records/company-settings";
 import { useApiSessionStorage } from "../workspace/use-api-session-storage";
 import { loadRecordsOnStart } from "./load-records-on-start";
 import type { AppState } from "./use-app-state";

@@ -1,5 +1,5 @@
 import type { PropertyRecord } from "../records/property-record";
-import type { CompanySettings } from "../settings/company-settings";
+import type { CompanySettings } from "../records/company-settings";
 import { slugify } from "./slugify";
 
 /** The field, or "-" when it is empty. */

@@ -1,15 +1,15 @@
 import { describe, expect, it } from "vitest";
 
 import type { PropertyRecord } from "../records/property-record";
-import { defaultRecordQrUrl } from "../settings/build-settings";
-import type { CompanySettings } from "../settings/company-settings";
-import { defaultSettings } from "../settings/company-settings";
+import { defaultRecordQrUrl } from "../records/build-settings";
+import type { CompanySettings } from "../records/company-settings";
+import { defaultSettings } from "../records/company-settings";
 import { makeRecord } from "../testing/record-fixtures";
 import { buildBrochurePdf } from "./brochure-pdf";
 import type { PdfLine } from "./pdf-inspection";
 import { filledRects, hasPdftotext, pdfLines, placedPictures } from "./pdf-inspection";
-import { emptyCustomerDetails } from "./pdf-request";
-import { placeholderImage } from "./placeholder-image";
+import { emptyCustomerDetails } from "../records/pdf-request";
+import { placeholderImage } from "../records/placeholder-image";
 import { pngDataUrl } from "./png-fixture";
 import { qrDataUrl } from "./qr-code";
 

@@ -1,8 +1,8 @@
 import type { jsPDF } from "jspdf";
 
 import type { PropertyRecord } from "../records/property-record";
-import { defaultRecordQrUrl } from "../settings/build-settings";
-import type { CompanySettings } from "../settings/company-settings";
+import { defaultRecordQrUrl } from "../records/build-settings";
+import type { CompanySettings } from "../records/company-settings";
 import {
   brochureDetailLines,
   brochureFileName,
@@ -15,9 +15,9 @@ import { drawImageBox } from "./draw-image-box";
 import { fillPage, newPdfDocument } from "./pdf-document";
 import type { PdfPalette, Rgb } from "./pdf-palette";
 import { pdfPaletteFor } from "./pdf-palette";
-import type { CustomerDetails } from "./pdf-request";
+import type { CustomerDetails } from "../records/pdf-request";
 import { drawText } from "./pdf-text";
-import { imagesOrPlaceholder } from "./placeholder-image";
+import { imagesOrPlaceholder } from "../records/placeholder-image";
 import { drawFooter, drawTopQr, qrDataUrl } from "./qr-code";
 import { savePdf } from "./save-pdf";
 

@@ -1,5 +1,5 @@
 import type { PropertyRecord } from "../records/property-record";
-import type { CustomerDetails } from "./pdf-request";
+import type { CustomerDetails } from "../records/pdf-request";
 
 /**
  * The record as one document prints it. Without details, the record itself; with details (even four

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { drawImageBox, fitImageInBox } from "./draw-image-box";
 import { newPdfDocument } from "./pdf-document";
 import { hasPdftotext, pdfLines, placedPictures } from "./pdf-inspection";
-import { placeholderImage } from "./placeholder-image";
+import { placeholderImage } from "../records/placeholder-image";
 import { pngDataUrl } from "./png-fixture";
 
 const pdftotext = await hasPdftotext();

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { defaultSettings } from "../settings/company-settings";
+import { defaultSettings } from "../records/company-settings";
 import { makeRecord } from "../testing/record-fixtures";
 import { buildBrochurePdf } from "./brochure-pdf";
 import { magickPicture } from "./magick-fixture";

@@ -1,5 +1,5 @@
 import { DialogFrame } from "../ui/dialog-frame";
-import type { CustomerDetails } from "./pdf-request";
+import type { CustomerDetails } from "../records/pdf-request";
 
 interface PdfCustomerDialogProps {
   customer: CustomerDetails;

@@ -1,4 +1,4 @@
-import type { CompanySettings } from "../settings/company-settings";
+import type { CompanySettings } from "../records/company-settings";
 
 /** A colour as red, green and blue, each an integer 0 to 255. */
 export type Rgb = readonly [number, number, number];

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 
-import { defaultRecordQrUrl } from "../settings/build-settings";
-import type { CompanySettings } from "../settings/company-settings";
-import { defaultSettings } from "../settings/company-settings";
+import { defaultRecordQrUrl } from "../records/build-settings";
+import type { CompanySettings } from "../records/company-settings";
+import { defaultSettings } from "../records/company-settings";
 import { makeRecord } from "../testing/record-fixtures";
 import { buildBrochurePdf } from "./brochure-pdf";
 import { pngDataUrl } from "./png-fixture";

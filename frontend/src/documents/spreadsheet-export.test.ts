@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import type { PropertyRecord } from "../records/property-record";
-import { defaultSettings } from "../settings/company-settings";
-import { defaultKiralikQrUrl } from "../settings/build-settings";
+import { defaultSettings } from "../records/company-settings";
+import { defaultKiralikQrUrl } from "../records/build-settings";
 import { makeRecord } from "../testing/record-fixtures";
 import { exportSpreadsheet } from "./spreadsheet-export";
 

@@ -1,6 +1,6 @@
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
-import type { CompanySettings } from "../settings/company-settings";
-import { statusLabel } from "../status/status-rules";
+import type { CompanySettings } from "../records/company-settings";
+import { statusLabel } from "../records/status-rules";
 import { buildExcelHtml } from "./spreadsheet-html";
 import { spreadsheetQrDataUrl } from "./spreadsheet-qr";
 import { saveSpreadsheet } from "./spreadsheet-save";

@@ -1,6 +1,6 @@
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
-import { statusLabel } from "../status/status-rules";
-import { escapeHtml } from "./escape-html";
+import { statusLabel } from "../records/status-rules";
+import { escapeHtml } from "../lib/escape-html";
 
 type TextField = {
   [Key in keyof PropertyRecord]-?: PropertyRecord[Key] extends string ? Key : never;

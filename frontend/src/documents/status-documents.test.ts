@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
-import { defaultSettings } from "../settings/company-settings";
-import { defaultKiralikQrUrl, defaultSatilikQrUrl } from "../settings/build-settings";
+import { defaultSettings } from "../records/company-settings";
+import { defaultKiralikQrUrl, defaultSatilikQrUrl } from "../records/build-settings";
 import { makeRecord } from "../testing/record-fixtures";
 import {
   noStatusRecordsNotice,

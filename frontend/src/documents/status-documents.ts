@@ -1,7 +1,7 @@
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
-import type { CompanySettings } from "../settings/company-settings";
-import { defaultKiralikQrUrl, defaultSatilikQrUrl } from "../settings/build-settings";
-import { statusKey, statusLabel } from "../status/status-rules";
+import type { CompanySettings } from "../records/company-settings";
+import { defaultKiralikQrUrl, defaultSatilikQrUrl } from "../records/build-settings";
+import { statusKey, statusLabel } from "../records/status-rules";
 
 /**
  * Every record whose status has the key of `status`, in list order. The search of the list plays no

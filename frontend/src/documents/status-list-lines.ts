@@ -1,5 +1,5 @@
 import type { PropertyRecord } from "../records/property-record";
-import type { CompanySettings } from "../settings/company-settings";
+import type { CompanySettings } from "../records/company-settings";
 import { orDash } from "./brochure-lines";
 import { formatDateTr } from "../lib/format-date-tr";
 

@@ -1,11 +1,11 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import type { CompanySettings } from "../settings/company-settings";
-import { defaultSettings } from "../settings/company-settings";
+import type { CompanySettings } from "../records/company-settings";
+import { defaultSettings } from "../records/company-settings";
 import { makeRecord } from "../testing/record-fixtures";
 import type { PdfLine } from "./pdf-inspection";
 import { hasPdftotext, pdfLines, placedPictures } from "./pdf-inspection";
-import { emptyCustomerDetails } from "./pdf-request";
+import { emptyCustomerDetails } from "../records/pdf-request";
 import { pngDataUrl } from "./png-fixture";
 import { buildStatusListPdf, saveStatusListPdf } from "./status-list-pdf";
 

@@ -1,14 +1,14 @@
 import type { jsPDF } from "jspdf";
 
 import type { PropertyRecord } from "../records/property-record";
-import type { CompanySettings } from "../settings/company-settings";
+import type { CompanySettings } from "../records/company-settings";
 import { applyCustomerDetails } from "./customer-details";
 import { drawImageBox } from "./draw-image-box";
 import { fillPage, newPdfDocument } from "./pdf-document";
 import type { Rgb } from "./pdf-palette";
-import type { CustomerDetails } from "./pdf-request";
+import type { CustomerDetails } from "../records/pdf-request";
 import { drawText } from "./pdf-text";
-import { imagesOrPlaceholder } from "./placeholder-image";
+import { imagesOrPlaceholder } from "../records/placeholder-image";
 import { drawFooter, drawTopQr, qrDataUrl } from "./qr-code";
 import { savePdf } from "./save-pdf";
 import { photoPageGroups, statusListDetailLines } from "./status-list-lines";

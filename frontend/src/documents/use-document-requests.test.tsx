@@ -3,8 +3,8 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import type { PropertyRecord } from "../records/property-record";
-import { defaultSettings } from "../settings/company-settings";
-import { defaultSatilikQrUrl } from "../settings/build-settings";
+import { defaultSettings } from "../records/company-settings";
+import { defaultSatilikQrUrl } from "../records/build-settings";
 import { makeRecord } from "../testing/record-fixtures";
 import { renderRecordsPage } from "../testing/records-page-harness";
 import { buildBrochurePdf, saveBrochurePdf } from "./brochure-pdf";

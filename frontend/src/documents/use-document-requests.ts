@@ -3,11 +3,11 @@ import { useCallback, useRef } from "react";
 import type { AppState } from "../app/use-app-state";
 import { useLatest } from "../lib/use-latest";
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
-import type { CompanySettings } from "../settings/company-settings";
-import { statusLabel } from "../status/status-rules";
+import type { CompanySettings } from "../records/company-settings";
+import { statusLabel } from "../records/status-rules";
 import { buildBrochurePdf, saveBrochurePdf, saveStatusListPdf } from "./lazy-pdf-builders";
-import type { CustomerDetails, PdfRequest } from "./pdf-request";
-import { emptyCustomerDetails } from "./pdf-request";
+import type { CustomerDetails, PdfRequest } from "../records/pdf-request";
+import { emptyCustomerDetails } from "../records/pdf-request";
 import { exportSpreadsheet } from "./spreadsheet-export";
 import {
   noStatusRecordsNotice,

@@ -1,4 +1,4 @@
-import type { DraftTextField, PropertyDraft } from "./property-draft";
+import type { DraftTextField, PropertyDraft } from "../records/property-draft";
 
 export type OnDraftField = (field: DraftTextField, text: string) => void;
 

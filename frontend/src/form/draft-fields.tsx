@@ -1,6 +1,6 @@
 import type { ChoiceOption, OnDraftField } from "./draft-controls";
 import { ChoiceControl, TextAreaControl, TextControl } from "./draft-controls";
-import type { PropertyDraft } from "./property-draft";
+import type { PropertyDraft } from "../records/property-draft";
 
 const statusOptions: readonly ChoiceOption[] = [
   { value: "Satilik", label: "Satilik" },

@@ -5,7 +5,7 @@ import { DraftFields } from "./draft-fields";
 import type { PhotoGridActions } from "./photo-grid";
 import { PhotoGrid } from "./photo-grid";
 import { PhotoPicker } from "./photo-picker";
-import type { PropertyDraft } from "./property-draft";
+import type { PropertyDraft } from "../records/property-draft";
 
 interface RecordFormPanelProps {
   draft: PropertyDraft;

@@ -1,6 +1,6 @@
 import type { PropertyRecord } from "../records/property-record";
-import { normalizeListingNo } from "../status/listing-number";
-import type { PropertyDraft } from "./property-draft";
+import { normalizeListingNo } from "../records/listing-number";
+import type { PropertyDraft } from "../records/property-draft";
 
 export const duplicateListingNotice = "Bu ilan no ile kayit zaten var.";
 export const saveFailedNotice =
@@ -49,17 +49,4 @@ export function editedRecord(
     createdAt: stored.createdAt,
     updatedAt: now,
   };
-}
-
-/**
- * Newest first by the last change, or the creation where there is none, the ISO 8601 texts compared
- * as text; records with equal times keep their order.
- */
-export function sortByLastChange(records: PropertyRecord[]): PropertyRecord[] {
-  const changedAt = (record: PropertyRecord) => record.updatedAt ?? record.createdAt;
-  return [...records].sort((a, b) => {
-    const left = changedAt(a);
-    const right = changedAt(b);
-    return left === right ? 0 : left < right ? 1 : -1;
-  });
 }

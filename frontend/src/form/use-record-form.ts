@@ -2,7 +2,7 @@ import type { ChangeEvent, DragEvent, FormEvent } from "react";
 import { useCallback } from "react";
 
 import type { AppState } from "../app/use-app-state";
-import { readFilesAsDataUrls } from "../files/read-files-as-data-urls";
+import { readFilesAsDataUrls } from "../lib/read-files-as-data-urls";
 import { errorText } from "../ipc/invoke";
 import type { PropertyRecord } from "../records/property-record";
 import { upsertRecord } from "../records/record-store";
@@ -13,8 +13,8 @@ import {
   movePhotoRightIn,
   removePhotoFrom,
 } from "./move-photo";
-import type { DraftTextField } from "./property-draft";
-import { draftFromRecord, emptyDraft, withDraftField } from "./property-draft";
+import type { DraftTextField } from "../records/property-draft";
+import { draftFromRecord, emptyDraft, withDraftField } from "../records/property-draft";
 import {
   duplicateListingNotice,
   editedRecord,
@@ -22,8 +22,8 @@ import {
   newRecordFromDraft,
   saveFailedLogPrefix,
   saveFailedNotice,
-  sortByLastChange,
 } from "./record-save";
+import { sortByLastChange } from "../records/record-order";
 import { validateDraft } from "./validate-draft";
 import { pushRecord } from "../workspace/record-exchange";
 import { useApiSessionSource } from "../workspace/use-api-session-source";

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
-import type { PropertyDraft } from "./property-draft";
-import { emptyDraft } from "./property-draft";
+import type { PropertyDraft } from "../records/property-draft";
+import { emptyDraft } from "../records/property-draft";
 import { validateDraft } from "./validate-draft";
 
 const priceMessage = "Fiyat sayisal bir deger icermeli.";

@@ -1,4 +1,4 @@
-import type { PropertyDraft } from "./property-draft";
+import type { PropertyDraft } from "../records/property-draft";
 
 const squareMetersPattern = /^\d+([,.]\d+)?$/;
 

@@ -1,6 +1,6 @@
 import type { PropertyRecord } from "../records/property-record";
 import { upsertRecord } from "../records/record-store";
-import { normalizeListingNo } from "../status/listing-number";
+import { normalizeListingNo } from "../records/listing-number";
 import { bulkImportedRecord, isTakenKey } from "./import-rules";
 import type { ImportCandidate, ImportPreview } from "./import-types";
 import { shellListingCommands } from "./listing-commands";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { emptyDraft } from "../form/property-draft";
+import { emptyDraft } from "../records/property-draft";
 import { makeRecord } from "../testing/record-fixtures";
 import {
   bulkSaveFailureNotice,

@@ -1,8 +1,8 @@
-import { emptyDraft } from "../form/property-draft";
-import type { PropertyDraft } from "../form/property-draft";
+import { emptyDraft } from "../records/property-draft";
+import type { PropertyDraft } from "../records/property-draft";
 import type { PropertyRecord } from "../records/property-record";
-import { normalizeListingNo } from "../status/listing-number";
-import { guessStatus } from "../status/status-rules";
+import { normalizeListingNo } from "../records/listing-number";
+import { guessStatus } from "../records/status-rules";
 import type { ImportCandidate, ParsedListing } from "./import-types";
 import { isSiteRootUrl, sitemapCandidates } from "./import-sources";
 

@@ -1,4 +1,4 @@
-import { buildValue } from "../settings/build-value";
+import { buildValue } from "../lib/build-value";
 
 /**
  * The importer's values fixed when the front end is built. Each can be set for a build through the

@@ -1,5 +1,5 @@
 import { isObject } from "../lib/is-object";
-import { guessStatus } from "../status/status-rules";
+import { guessStatus } from "../records/status-rules";
 import { turkishLowerCase } from "../lib/turkish-lower-case";
 import type { ParsedListing } from "./import-types";
 

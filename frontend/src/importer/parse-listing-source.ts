@@ -1,4 +1,4 @@
-import { guessStatus } from "../status/status-rules";
+import { guessStatus } from "../records/status-rules";
 import { detectCityDistrict } from "./city-district";
 import { htmlToText } from "./html-text";
 import { ImportFailure, parseJsonText } from "./import-failure";

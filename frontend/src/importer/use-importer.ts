@@ -2,7 +2,7 @@ import type { FormEvent } from "react";
 import { useCallback } from "react";
 
 import type { AppState } from "../app/use-app-state";
-import { sortByLastChange } from "../form/record-save";
+import { sortByLastChange } from "../records/record-order";
 import type { PropertyRecord } from "../records/property-record";
 import { buildPreviews, storePreviews } from "./bulk-import";
 import {

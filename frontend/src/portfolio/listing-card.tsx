@@ -1,7 +1,7 @@
 import { memo, useLayoutEffect, useMemo, useRef } from "react";
 
-import type { PdfRequest } from "../documents/pdf-request";
-import { imagesOrPlaceholder } from "../documents/placeholder-image";
+import type { PdfRequest } from "../records/pdf-request";
+import { imagesOrPlaceholder } from "../records/placeholder-image";
 import type { PropertyRecord } from "../records/property-record";
 import { cardPicture } from "./card-pictures";
 

@@ -1,6 +1,6 @@
 import { memo } from "react";
 
-import type { PdfRequest } from "../documents/pdf-request";
+import type { PdfRequest } from "../records/pdf-request";
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
 import type { ListingCardActions } from "./listing-card";
 import { ListingCard } from "./listing-card";

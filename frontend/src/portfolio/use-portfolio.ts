@@ -1,10 +1,10 @@
 import { useCallback, useMemo } from "react";
 
 import type { AppState } from "../app/use-app-state";
-import { imagesOrPlaceholder } from "../documents/placeholder-image";
+import { imagesOrPlaceholder } from "../records/placeholder-image";
 import type { RecordForm } from "../form/use-record-form";
 import { deleteRecord } from "../records/record-store";
-import { statusKey } from "../status/status-rules";
+import { statusKey } from "../records/status-rules";
 import { filterRecords } from "./filter-records";
 import { setMainFullscreen } from "./fullscreen";
 import type { GalleryDirection } from "./gallery-step";

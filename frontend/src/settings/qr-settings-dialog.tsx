@@ -1,5 +1,5 @@
 import { DialogFrame } from "../ui/dialog-frame";
-import type { CompanySettings, SettingsField } from "./company-settings";
+import type { CompanySettings, SettingsField } from "../records/company-settings";
 
 interface QrSettingsDialogProps {
   settings: CompanySettings;

@@ -1,7 +1,7 @@
 import type { ChangeEvent, ReactNode } from "react";
 
-import type { CompanySettings, SettingsField } from "./company-settings";
-import { pdfThemes } from "./company-settings";
+import type { CompanySettings, SettingsField } from "../records/company-settings";
+import { pdfThemes } from "../records/company-settings";
 
 interface SettingsPanelProps {
   settings: CompanySettings;

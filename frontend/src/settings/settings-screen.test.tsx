@@ -9,8 +9,8 @@ import {
   defaultRecordQrUrl,
   defaultSatilikQrUrl,
   supportEmail,
-} from "./build-settings";
-import { defaultSettings, settingsKey } from "./company-settings";
+} from "../records/build-settings";
+import { defaultSettings, settingsKey } from "../records/company-settings";
 
 function storedSettings() {
   return JSON.parse(localStorage.getItem(settingsKey) ?? "null") as Record<string, unknown> | null;

@@ -1,5 +1,5 @@
 import { DialogFrame } from "../ui/dialog-frame";
-import { supportEmail } from "./build-settings";
+import { supportEmail } from "../records/build-settings";
 
 interface SupportDialogProps {
   onClose: () => void;

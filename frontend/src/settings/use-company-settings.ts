@@ -2,9 +2,9 @@ import type { ChangeEvent } from "react";
 import { useState } from "react";
 
 import type { AppState } from "../app/use-app-state";
-import { readFilesAsDataUrls } from "../files/read-files-as-data-urls";
+import { readFilesAsDataUrls } from "../lib/read-files-as-data-urls";
 import { errorText } from "../ipc/invoke";
-import type { SettingsField } from "./company-settings";
+import type { SettingsField } from "../records/company-settings";
 
 /**
  * Handlers of the settings form, the QR link dialog and the support dialog. It also keeps whether

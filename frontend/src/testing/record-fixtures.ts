@@ -1,4 +1,4 @@
-import { emptyDraft } from "../form/property-draft";
+import { emptyDraft } from "../records/property-draft";
 import type { PropertyRecord } from "../records/property-record";
 
 let counter = 0;

@@ -1,4 +1,4 @@
-import { buildValue } from "../settings/build-value";
+import { buildValue } from "../lib/build-value";
 import type { TokenVault } from "./token-vault";
 import { isProtectedToken } from "./token-vault";
 

@@ -1,5 +1,5 @@
 import type { PropertyRecord } from "../records/property-record";
-import type { CompanySettings } from "../settings/company-settings";
+import type { CompanySettings } from "../records/company-settings";
 
 /**
  * The body of a send-all: version, source, the moment in UTC with milliseconds ("…T…:…:….mmmZ"),

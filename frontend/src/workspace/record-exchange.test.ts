@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { makeRecord } from "../testing/record-fixtures";
 import type { FakeAnswer, SentRequest } from "../testing/fetch-double";
 import { pathOf, stubFetch } from "../testing/fetch-double";
-import type { CompanySettings } from "../settings/company-settings";
+import type { CompanySettings } from "../records/company-settings";
 import type { SessionSource } from "./api-request";
 import type { SharedApiSession } from "./api-session";
 import { buildDesktopExport } from "./desktop-export";

@@ -1,6 +1,6 @@
 import type { PropertyRecord } from "../records/property-record";
 import { normalizeStoredRecord } from "../records/record-conversions";
-import type { CompanySettings } from "../settings/company-settings";
+import type { CompanySettings } from "../records/company-settings";
 import { isObject } from "../lib/is-object";
 import { textOrEmpty } from "../lib/text-or-empty";
 import { answerFailure, expectOk } from "./api-answer";

@@ -1,4 +1,4 @@
-import type { PropertyRecord, PropertyStatus } from "../records/property-record";
+import type { PropertyRecord, PropertyStatus } from "./property-record";
 
 /** The record form's contents: a record without its identity and times. */
 export type PropertyDraft = Omit<PropertyRecord, "id" | "createdAt" | "updatedAt">;

@@ -1,4 +1,4 @@
-import type { PropertyRecord, PropertyStatus } from "../records/property-record";
+import type { PropertyRecord, PropertyStatus } from "./property-record";
 import { turkishLowerCase } from "../lib/turkish-lower-case";
 
 const saleWord = "satilik";

@@ -1,5 +1,5 @@
-import type { PropertyRecord } from "../records/property-record";
-import { escapeHtml } from "./escape-html";
+import type { PropertyRecord } from "./property-record";
+import { escapeHtml } from "../lib/escape-html";
 
 const placeholderColor = "#dcc7b2";
 const fontFamily = "Segoe UI, Arial, sans-serif";

@@ -1,4 +1,4 @@
-import type { PropertyRecord, PropertyStatus } from "../records/property-record";
+import type { PropertyRecord, PropertyStatus } from "./property-record";
 
 /** The customer a document is meant for; printed into that one document only. */
 export interface CustomerDetails {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import { makeRecord } from "../testing/record-fixtures";
-import { escapeHtml } from "./escape-html";
+import { escapeHtml } from "../lib/escape-html";
 import { imagesOrPlaceholder, placeholderImage } from "./placeholder-image";
 
 const prefix = "data:image/svg+xml;charset=UTF-8,";

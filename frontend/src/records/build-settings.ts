@@ -1,4 +1,4 @@
-import { buildValue } from "./build-value";
+import { buildValue } from "../lib/build-value";
 
 /**
  * Values fixed when the front end is built, not editable in the application. Each can be set for a
