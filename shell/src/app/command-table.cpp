@@ -8,6 +8,18 @@
 
 namespace vitrova::app {
 
+namespace {
+
+// Four of the commands answer with one text or fail.
+core::Result<nlohmann::json> text_answer(core::Result<std::string> text) {
+    if (!text) {
+        return std::move(text).error();
+    }
+    return nlohmann::json(std::move(text).value());
+}
+
+}  // namespace
+
 std::vector<ipc::CommandEntry> application_commands(const CommandEnvironment& environment) {
     // One keyring item for the whole run, shared by both commands.
     auto tokens = std::make_shared<commands::TokenProtection>();
@@ -16,11 +28,7 @@ std::vector<ipc::CommandEntry> application_commands(const CommandEnvironment& en
             .name = "fetch_image_data_url",
             .argument = "url",
             .run = [fetch = environment.fetch](const std::string& url) -> core::Result<nlohmann::json> {
-                core::Result<std::string> data_url = commands::fetch_image_data_url(url, fetch);
-                if (!data_url) {
-                    return std::move(data_url).error();
-                }
-                return nlohmann::json(std::move(data_url).value());
+                return text_answer(commands::fetch_image_data_url(url, fetch));
             },
             .workers = ipc::Workers::network,
         },
@@ -28,11 +36,7 @@ std::vector<ipc::CommandEntry> application_commands(const CommandEnvironment& en
             .name = "fetch_listing_html",
             .argument = "url",
             .run = [fetch = environment.fetch](const std::string& url) -> core::Result<nlohmann::json> {
-                core::Result<std::string> page = commands::fetch_listing_html(url, fetch);
-                if (!page) {
-                    return std::move(page).error();
-                }
-                return nlohmann::json(std::move(page).value());
+                return text_answer(commands::fetch_listing_html(url, fetch));
             },
             .workers = ipc::Workers::network,
         },
@@ -48,22 +52,14 @@ std::vector<ipc::CommandEntry> application_commands(const CommandEnvironment& en
             .name = "protect_session_token",
             .argument = "token",
             .run = [tokens](const std::string& token) -> core::Result<nlohmann::json> {
-                core::Result<std::string> form = tokens->protect(token);
-                if (!form) {
-                    return std::move(form).error();
-                }
-                return nlohmann::json(std::move(form).value());
+                return text_answer(tokens->protect(token));
             },
         },
         ipc::CommandEntry{
             .name = "unprotect_session_token",
             .argument = "token",
             .run = [tokens](const std::string& form) -> core::Result<nlohmann::json> {
-                core::Result<std::string> token = tokens->unprotect(form);
-                if (!token) {
-                    return std::move(token).error();
-                }
-                return nlohmann::json(std::move(token).value());
+                return text_answer(tokens->unprotect(form));
             },
         },
     };

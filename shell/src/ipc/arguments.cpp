@@ -47,37 +47,37 @@ core::Result<nlohmann::json> Arguments::array(std::string_view name) const {
     return *value;
 }
 
-core::Result<std::optional<std::string>> Arguments::optional_text(std::string_view name) const {
+core::Result<nlohmann::json> Arguments::object(std::string_view name) const {
+    const nlohmann::json* value = find(name);
+    if (value == nullptr || !value->is_object()) {
+        return invalid(name, "an object");
+    }
+    return *value;
+}
+
+template <typename T>
+core::Result<std::optional<T>> Arguments::optional(std::string_view name, Reader<T> read) const {
     const nlohmann::json* value = find(name);
     if (value == nullptr || value->is_null()) {
-        return std::optional<std::string>{};
+        return std::optional<T>{};
     }
-    if (!value->is_string()) {
-        return invalid(name, "a text");
+    core::Result<T> present = (this->*read)(name);
+    if (!present) {
+        return std::move(present).error();
     }
-    return std::optional<std::string>{value->get<std::string>()};
+    return std::optional<T>{std::move(present).value()};
+}
+
+core::Result<std::optional<std::string>> Arguments::optional_text(std::string_view name) const {
+    return optional(name, &Arguments::text);
 }
 
 core::Result<std::optional<nlohmann::json>> Arguments::optional_array(std::string_view name) const {
-    const nlohmann::json* value = find(name);
-    if (value == nullptr || value->is_null()) {
-        return std::optional<nlohmann::json>{};
-    }
-    if (!value->is_array()) {
-        return invalid(name, "an array");
-    }
-    return std::optional<nlohmann::json>{*value};
+    return optional(name, &Arguments::array);
 }
 
 core::Result<std::optional<nlohmann::json>> Arguments::optional_object(std::string_view name) const {
-    const nlohmann::json* value = find(name);
-    if (value == nullptr || value->is_null()) {
-        return std::optional<nlohmann::json>{};
-    }
-    if (!value->is_object()) {
-        return invalid(name, "an object");
-    }
-    return std::optional<nlohmann::json>{*value};
+    return optional(name, &Arguments::object);
 }
 
 }  // namespace vitrova::ipc

@@ -34,6 +34,13 @@ public:
     [[nodiscard]] core::Result<std::optional<nlohmann::json>> optional_object(std::string_view name) const;
 
 private:
+    template <typename T>
+    using Reader = core::Result<T> (Arguments::*)(std::string_view) const;
+
+    [[nodiscard]] core::Result<nlohmann::json> object(std::string_view name) const;
+    // Absent or null reads as nothing, anything else as `read` reads it.
+    template <typename T>
+    [[nodiscard]] core::Result<std::optional<T>> optional(std::string_view name, Reader<T> read) const;
     [[nodiscard]] const nlohmann::json* find(std::string_view name) const;
     [[nodiscard]] core::Error invalid(std::string_view name, std::string_view expected) const;
 

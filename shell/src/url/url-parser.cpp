@@ -102,6 +102,20 @@ private:
     // Steps back one byte so the next round reads the same byte again; at the
     // start this wraps round, which the loop's increment undoes.
     void reprocess() noexcept { --m_pointer; }
+    // '?' starts an empty query and '#' an empty fragment; false for any other
+    // byte, which leaves the state as it is.
+    bool start_query_or_fragment(int c) {
+        if (c == '?') {
+            m_url.query = "";
+            m_state = State::query;
+        } else if (c == '#') {
+            m_url.fragment = "";
+            m_state = State::fragment;
+        } else {
+            return false;
+        }
+        return true;
+    }
     // The buffer becomes the URL's host; false when it is empty or no valid host.
     [[nodiscard]] bool take_host() {
         if (m_buffer.empty()) {
@@ -188,13 +202,7 @@ ParseOutcome Parser::run() {
                     copy_authority_from_base();
                     m_url.path = m_base->path;
                     m_url.query = m_base->query;
-                    if (c == '?') {
-                        m_url.query = "";
-                        m_state = State::query;
-                    } else if (c == '#') {
-                        m_url.fragment = "";
-                        m_state = State::fragment;
-                    } else if (c != k_end) {
+                    if (!start_query_or_fragment(c) && c != k_end) {
                         m_url.query.reset();
                         shorten_path();
                         m_state = State::path;
@@ -327,13 +335,7 @@ ParseOutcome Parser::run() {
                         m_url.path.push_back(m_buffer);
                     }
                     m_buffer.clear();
-                    if (c == '?') {
-                        m_url.query = "";
-                        m_state = State::query;
-                    } else if (c == '#') {
-                        m_url.fragment = "";
-                        m_state = State::fragment;
-                    }
+                    start_query_or_fragment(c);
                 } else {
                     append_encoded(m_buffer, static_cast<unsigned char>(c), EncodeSet::path);
                 }
