@@ -21,6 +21,11 @@ export function brochureDetailLines(record: PropertyRecord): string[] {
   ];
 }
 
+/** The description as printed: the record's own, or a line saying it has none. */
+export function printedDescription(record: PropertyRecord): string {
+  return record.description || "Bu portfoy icin aciklama eklenmedi.";
+}
+
 /** Consultant, phone and e-mail of the settings, the empty ones left out, joined by "  |  ". */
 export function companyContactLine(
   settings: Pick<CompanySettings, "consultantName" | "phone" | "email">,

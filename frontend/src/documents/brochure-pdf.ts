@@ -9,6 +9,7 @@ import {
   companyContactLine,
   customerContactLine,
   hasCustomerDetails,
+  printedDescription,
 } from "./brochure-lines";
 import { applyCustomerDetails } from "./customer-details";
 import { drawImageBox } from "./draw-image-box";
@@ -131,7 +132,7 @@ function drawDescriptionPage(doc: jsPDF, copy: PropertyRecord, qr: string): void
   doc.line(18, 28, 192, 28);
   drawText(
     doc,
-    copy.description || "Bu portfoy icin aciklama eklenmedi.",
+    printedDescription(copy),
     18,
     42,
     { face: "bold", size: 13.5, color: [58, 58, 58] },

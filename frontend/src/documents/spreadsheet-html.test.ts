@@ -178,20 +178,27 @@ describe("the spreadsheet document", () => {
     expect(html).toContain(`src="${qrImage}"`);
   });
 
-  it("carries the sheet's style rules", () => {
+  it("carries the sheet's style rules, one a line", () => {
     const style = parsed(buildExcelHtml([], "Satilik", qrImage, siteLink)).querySelector("style")!;
+    const rules = style
+      .textContent!.trim()
+      .split("\n")
+      .map((line) => /^(.+?) \{ (.+) \}$/.exec(line)?.slice(1) ?? line);
 
-    expect(style.textContent!.trim().split("\n")).toEqual([
-      "body { font-family: Calibri, Arial, sans-serif; font-size: 12pt; color: #1c2632; }",
-      ".sheet-header { display: flex; align-items: center; justify-content: space-between; margin-bottom: 18px; }",
-      ".sheet-header h1 { margin: 0 0 8px; font-size: 18pt; }",
-      ".sheet-header p { margin: 0 0 6px; }",
-      ".sheet-header img { width: 110px; height: 110px; object-fit: contain; }",
-      "table { width: 100%; border-collapse: collapse; }",
-      "th, td { border: 1px solid #d8d3cb; padding: 8px; vertical-align: top; }",
-      "th { background: #f3ede4; font-weight: 700; text-align: left; }",
-      "tr:nth-child(even) td { background: #fbf8f2; }",
-      ".site-link { color: #8b5e3c; font-weight: 700; }",
+    expect(rules).toEqual([
+      ["body", "font-family: Calibri, Arial, sans-serif; font-size: 12pt; color: #1c2632;"],
+      [
+        ".sheet-header",
+        "display: flex; align-items: center; justify-content: space-between; margin-bottom: 18px;",
+      ],
+      [".sheet-header h1", "margin: 0 0 8px; font-size: 18pt;"],
+      [".sheet-header p", "margin: 0 0 6px;"],
+      [".sheet-header img", "width: 110px; height: 110px; object-fit: contain;"],
+      ["table", "width: 100%; border-collapse: collapse;"],
+      ["th, td", "border: 1px solid #d8d3cb; padding: 8px; vertical-align: top;"],
+      ["th", "background: #f3ede4; font-weight: 700; text-align: left;"],
+      ["tr:nth-child(even) td", "background: #fbf8f2;"],
+      [".site-link", "color: #8b5e3c; font-weight: 700;"],
     ]);
   });
 });

@@ -2,6 +2,7 @@ import type { jsPDF } from "jspdf";
 
 import type { PropertyRecord } from "../records/property-record";
 import type { CompanySettings } from "../records/company-settings";
+import { printedDescription } from "./brochure-lines";
 import { applyCustomerDetails } from "./customer-details";
 import { drawImageBox } from "./draw-image-box";
 import { fillPage, newPdfDocument } from "./pdf-document";
@@ -115,7 +116,7 @@ function drawRecordPage(
   drawText(doc, "Portfoy Aciklamasi", 14, 110, { face: "bold", size: 14, color: headingColor });
   drawText(
     doc,
-    copy.description || "Bu portfoy icin aciklama eklenmedi.",
+    printedDescription(copy),
     14,
     120,
     { face: "normal", size: 10.5, color: [58, 58, 58] },

@@ -1,4 +1,4 @@
-import { invoke } from "../ipc/invoke";
+import { invokeForText } from "../ipc/invoke-for-text";
 
 /** The two fetches the parser needs; each rejects with the command's error text. */
 export interface ListingCommands {
@@ -6,14 +6,8 @@ export interface ListingCommands {
   fetchImageDataUrl(url: string): Promise<string>;
 }
 
-async function textAnswer(command: "fetch_listing_html" | "fetch_image_data_url", url: string) {
-  const answer = await invoke(command, { url });
-  if (typeof answer !== "string") throw `${command}: the answer is not a text`;
-  return answer;
-}
-
 /** The shell's fetch commands. */
 export const shellListingCommands: ListingCommands = {
-  fetchListingHtml: (url) => textAnswer("fetch_listing_html", url),
-  fetchImageDataUrl: (url) => textAnswer("fetch_image_data_url", url),
+  fetchListingHtml: (url) => invokeForText("fetch_listing_html", { url }),
+  fetchImageDataUrl: (url) => invokeForText("fetch_image_data_url", { url }),
 };

@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 
 import type { CallArgs, CallOptions } from "./commands";
 import { invoke } from "./invoke";
+import { invokeForText } from "./invoke-for-text";
 import type { ShellWindow } from "./shell-globals";
 
 const page = globalThis as unknown as ShellWindow;
@@ -56,5 +57,25 @@ describe("texts sent through the call layer", () => {
 
     expect(sent.mock.calls[0]![1]).toBe(bytes);
     expect(sent.mock.calls[0]![2]).toEqual({ headers: { path: "/tmp/a\uFFFD.pdf" } });
+  });
+});
+
+describe("commands that answer with one text", () => {
+  function answerWith(answer: unknown) {
+    page.__VITROVA_IPC__ = { invoke: vi.fn(() => Promise.resolve(answer)) };
+    return invokeForText("fetch_listing_html", { url: "https://x.example/" });
+  }
+
+  it("hand the text on, an empty one too", async () => {
+    await expect(answerWith("<html></html>")).resolves.toBe("<html></html>");
+    await expect(answerWith("")).resolves.toBe("");
+  });
+
+  it.each([
+    ["null", null],
+    ["a number", 7],
+    ["a list of texts", ["a"]],
+  ])("reject %s, naming the command", async (_case, answer) => {
+    await expect(answerWith(answer)).rejects.toBe("fetch_listing_html: the answer is not a text");
   });
 });

@@ -4,19 +4,19 @@ import { defaultKiralikQrUrl, defaultRecordQrUrl, defaultSatilikQrUrl } from "./
 import { defaultSettings, loadSettings, saveSettings, settingsKey } from "./company-settings";
 
 describe("defaultSettings", () => {
-  it("holds the ten defaults, the QR targets on the agency's secure site", () => {
-    expect(defaultSettings()).toEqual({
-      companyName: "TLVK Emlak Danismanlik",
-      consultantName: "",
-      phone: "",
-      email: "",
-      logo: "",
-      brandColor: "#1c2632",
-      pdfTheme: "corporate",
-      recordQrUrl: defaultRecordQrUrl,
-      satilikQrUrl: defaultSatilikQrUrl,
-      kiralikQrUrl: defaultKiralikQrUrl,
-    });
+  it("holds the ten defaults in their order, the QR targets on the agency's secure site", () => {
+    expect(Object.entries(defaultSettings())).toEqual([
+      ["companyName", "TLVK Emlak Danismanlik"],
+      ["consultantName", ""],
+      ["phone", ""],
+      ["email", ""],
+      ["logo", ""],
+      ["brandColor", "#1c2632"],
+      ["pdfTheme", "corporate"],
+      ["recordQrUrl", defaultRecordQrUrl],
+      ["satilikQrUrl", defaultSatilikQrUrl],
+      ["kiralikQrUrl", defaultKiralikQrUrl],
+    ]);
     for (const url of [defaultRecordQrUrl, defaultSatilikQrUrl, defaultKiralikQrUrl]) {
       expect(new URL(url).protocol).toBe("https:");
     }

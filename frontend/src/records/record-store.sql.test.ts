@@ -73,6 +73,11 @@ const fullRecord: PropertyRecord = {
   updatedAt: "2024-02-03T11:00:00.000Z",
 };
 
+/** A record that SQLite refuses: it has no title, and the column is NOT NULL. */
+function untitledRecord(id: string): PropertyRecord {
+  return { ...makeRecord({ id }), title: undefined } as unknown as PropertyRecord;
+}
+
 describe("opening the database", () => {
   it("makes the thirty-column table on a new database, ignores the failing migration and loads nothing", async () => {
     const sql = install();
@@ -201,7 +206,7 @@ describe("reading and writing rows", () => {
     await store.upsertRecord(partial as PropertyRecord);
     expect(rowsOf(sql.db)[0]).toMatchObject({ owner_phone: "", eids_no: "" });
 
-    const noTitle = { ...makeRecord({ id: "q" }), title: undefined } as unknown as PropertyRecord;
+    const noTitle = untitledRecord("q");
     await expect(store.upsertRecord(noTitle)).rejects.toMatch(
       /NOT NULL constraint failed: properties.title/,
     );
@@ -344,10 +349,7 @@ describe("replacing all records", () => {
 
   it("leaves every earlier record when SQLite refuses a record part way", async () => {
     const { sql, store } = await storeWith(before);
-    const broken = {
-      ...makeRecord({ id: "new-b" }),
-      title: undefined,
-    } as unknown as PropertyRecord;
+    const broken = untitledRecord("new-b");
 
     await expect(
       store.replaceAllRecords(() => [makeRecord({ id: "new-a" }), broken]),
@@ -421,10 +423,7 @@ describe("replacing all records", () => {
 
   it("does not roll back a write that another caller made while the replacement ran", async () => {
     const { sql, store } = await storeWith(before);
-    const broken = {
-      ...makeRecord({ id: "new-b" }),
-      title: undefined,
-    } as unknown as PropertyRecord;
+    const broken = untitledRecord("new-b");
 
     const replacement = store.replaceAllRecords(() => [makeRecord({ id: "new-a" }), broken]);
     const save = store.upsertRecord(makeRecord({ id: "saved-meanwhile" }));

@@ -1,4 +1,4 @@
-import { invoke } from "../ipc/invoke";
+import { invokeForText } from "../ipc/invoke-for-text";
 import { isDesktopShell } from "../ipc/is-desktop-shell";
 
 /** Turns a session token into the form kept at rest and back; both reject with an error text. */
@@ -14,19 +14,10 @@ export function isProtectedToken(field: string): boolean {
   return field.startsWith(protectedTokenPrefix);
 }
 
-async function textAnswer(
-  command: "protect_session_token" | "unprotect_session_token",
-  token: string,
-): Promise<string> {
-  const answer = await invoke(command, { token });
-  if (typeof answer !== "string") throw `${command}: the answer is not a text`;
-  return answer;
-}
-
 /** The shell seals tokens under a key that the user's keyring holds; the key stays in the shell. */
 export const shellTokenVault: TokenVault = {
-  protect: (token) => textAnswer("protect_session_token", token),
-  unprotect: (form) => textAnswer("unprotect_session_token", form),
+  protect: (token) => invokeForText("protect_session_token", { token }),
+  unprotect: (form) => invokeForText("unprotect_session_token", { token: form }),
 };
 
 /** The shell's vault inside the desktop shell; none in a browser, where tokens stay in memory. */
