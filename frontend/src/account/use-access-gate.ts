@@ -1,8 +1,10 @@
-import type { AppState } from "../app/use-app-state";
+import { useState } from "react";
+
 import type { AccessField, AccessMode } from "./access-screen";
 import type { AccessOutcome } from "./access-submissions";
 import { submitNewAccount, submitPasswordReset, submitSignIn } from "./access-submissions";
-import { clearStoredSession } from "./user-account";
+import type { UserAccount } from "./user-account";
+import { clearStoredSession, loadAccount, loadSessionEmail } from "./user-account";
 
 /** The access screen's mode: create while there is no account, else reset or sign-in. */
 export function accessMode(hasAccount: boolean, resetMode: boolean): AccessMode {
@@ -10,31 +12,38 @@ export function accessMode(hasAccount: boolean, resetMode: boolean): AccessMode 
   return resetMode ? "reset" : "sign-in";
 }
 
-/** Handlers of the access screen and of signing out; the typed values live in the App state. */
-export function useAccessGate(state: AppState) {
-  const { account, resetMode, setAccessError, setAccount, setSessionEmail, setActiveTab } = state;
+const noValues: Record<AccessField, string> = {
+  newAccountEmail: "",
+  newAccountPassword: "",
+  loginEmail: "",
+  loginPassword: "",
+  resetCodeInput: "",
+  newPassword: "",
+};
+
+export interface AccessGateInputs {
+  /** Told after signing out, so the next sign-in opens on the records. */
+  onSignedOut: () => void;
+}
+
+/**
+ * The account and the signed-in e-mail, read from web storage at the first rendering (in that
+ * order), the access screen's typed values and error, and the handlers of the screen and of signing
+ * out.
+ */
+export function useAccessGate({ onSignedOut }: AccessGateInputs) {
+  const [account, setAccount] = useState<UserAccount | null>(loadAccount);
+  const [sessionEmail, setSessionEmail] = useState<string>(loadSessionEmail);
+  const [values, setValues] = useState(noValues);
+  const [resetMode, setResetMode] = useState(false);
+  const [accessError, setAccessError] = useState("");
   const mode = accessMode(account !== null, resetMode);
 
-  const values: Record<AccessField, string> = {
-    newAccountEmail: state.newAccountEmail,
-    newAccountPassword: state.newAccountPassword,
-    loginEmail: state.loginEmail,
-    loginPassword: state.loginPassword,
-    resetCodeInput: state.resetCodeInput,
-    newPassword: state.newPassword,
-  };
-
-  const setters: Record<AccessField, (value: string) => void> = {
-    newAccountEmail: state.setNewAccountEmail,
-    newAccountPassword: state.setNewAccountPassword,
-    loginEmail: state.setLoginEmail,
-    loginPassword: state.setLoginPassword,
-    resetCodeInput: state.setResetCodeInput,
-    newPassword: state.setNewPassword,
-  };
+  const setValue = (field: AccessField, value: string) =>
+    setValues((current) => ({ ...current, [field]: value }));
 
   const updateField = (field: AccessField, value: string) => {
-    setters[field](value);
+    setValue(field, value);
     setAccessError("");
   };
 
@@ -46,24 +55,24 @@ export function useAccessGate(state: AppState) {
     }
     setAccount(outcome.signedIn);
     setSessionEmail(outcome.signedIn.email);
-    for (const field of emptied) setters[field]("");
+    for (const field of emptied) setValue(field, "");
     setAccessError("");
   };
 
   const createAccount = async () => {
-    const outcome = await submitNewAccount(state.newAccountEmail, state.newAccountPassword);
+    const outcome = await submitNewAccount(values.newAccountEmail, values.newAccountPassword);
     settle(outcome, ["newAccountEmail", "newAccountPassword"]);
   };
 
   const signIn = async () => {
-    const outcome = await submitSignIn(account, state.loginEmail, state.loginPassword);
+    const outcome = await submitSignIn(account, values.loginEmail, values.loginPassword);
     settle(outcome, ["loginEmail", "loginPassword"]);
   };
 
   const resetPassword = async () => {
-    const outcome = await submitPasswordReset(account, state.resetCodeInput, state.newPassword);
+    const outcome = await submitPasswordReset(account, values.resetCodeInput, values.newPassword);
     if (!outcome) return;
-    if ("signedIn" in outcome) state.setResetMode(false);
+    if ("signedIn" in outcome) setResetMode(false);
     settle(outcome, ["resetCodeInput", "newPassword"]);
   };
 
@@ -73,7 +82,7 @@ export function useAccessGate(state: AppState) {
   };
 
   const toggleResetMode = () => {
-    state.setResetMode((current) => !current);
+    setResetMode((current) => !current);
     setAccessError("");
   };
 
@@ -81,12 +90,15 @@ export function useAccessGate(state: AppState) {
   const signOut = () => {
     clearStoredSession();
     setSessionEmail("");
-    setActiveTab("records");
+    onSignedOut();
   };
 
   return {
+    account,
+    sessionEmail,
     mode,
     values,
+    accessError,
     updateField,
     submit,
     createAccount,

@@ -2,6 +2,9 @@ import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 
+import { accountKey, sessionKey } from "../account/user-account";
+import { manualOwnersKey } from "../owners/manual-owner";
+import { settingsKey } from "../records/company-settings";
 import { recordsStorageKey } from "../records/fallback-records";
 import { makeRecord } from "../testing/record-fixtures";
 import { storeSignedInUser } from "../testing/signed-in";
@@ -91,6 +94,34 @@ describe("the common dialog frame", () => {
 
     await userEvent.click(dialog.querySelector(".gallery-backdrop")!);
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+});
+
+describe("the first rendering", () => {
+  it("reads web storage as settings, owners, account and session, before anything is written", () => {
+    storeSignedInUser();
+    const calls: string[] = [];
+    const { getItem, setItem } = Storage.prototype;
+    vi.spyOn(Storage.prototype, "getItem").mockImplementation(function (this: Storage, key) {
+      calls.push(`read ${key}`);
+      return getItem.call(this, key);
+    });
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, key, value) {
+      calls.push(`write ${key}`);
+      setItem.call(this, key, value);
+    });
+
+    render(<App />);
+
+    const firstWrite = calls.findIndex((call) => call.startsWith("write "));
+    expect(calls.slice(0, firstWrite)).toEqual([
+      `read ${settingsKey}`,
+      `read ${manualOwnersKey}`,
+      `read ${accountKey}`,
+      // The session names the account only if it is the stored one: the account is read again.
+      `read ${accountKey}`,
+      `read ${sessionKey}`,
+    ]);
   });
 });
 

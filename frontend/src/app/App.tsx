@@ -1,3 +1,5 @@
+import { useCallback, useState } from "react";
+
 import { AccessScreen } from "../account/access-screen";
 import { useAccessGate } from "../account/use-access-gate";
 import { useDocumentRequests } from "../documents/use-document-requests";
@@ -5,45 +7,59 @@ import { useRecordForm } from "../form/use-record-form";
 import { useImporter } from "../importer/use-importer";
 import { usePortfolio } from "../portfolio/use-portfolio";
 import { useOwnerDirectory } from "../owners/use-owner-directory";
+import type { PropertyRecord } from "../records/property-record";
 import { SupportDialog } from "../settings/support-dialog";
 import { DialogBoundary, TabPageBoundary } from "../ui/render-fault-boundary";
 import { useCompanySettings } from "../settings/use-company-settings";
 import { useSharedWorkspace } from "../workspace/use-shared-workspace";
 import { MainDialogs } from "./main-dialogs";
+import type { ActiveTab } from "./main-toolbar";
 import { MainToolbar } from "./main-toolbar";
 import { RecordsPage } from "./records-page";
 import { SettingsPage } from "./settings-page";
-import { useAppEffects } from "./use-app-effects";
-import { useAppState } from "./use-app-state";
+import { useRecordsOnStart } from "./use-records-on-start";
 
-/** The stateful root: it composes the area hooks and panels and holds no rules of its own. */
+/**
+ * The stateful root: it holds what several areas share (the records, the start-up load, the notice
+ * line, the tab) and composes the area hooks and pages; it holds no rules of its own.
+ */
 export function App() {
-  const state = useAppState();
-  const settings = useCompanySettings(state);
-  useAppEffects(state, { onSettingsSaved: settings.reportSettingsSaved });
-  const access = useAccessGate(state);
-  const owners = useOwnerDirectory(state);
-  const recordForm = useRecordForm(state);
-  const portfolio = usePortfolio(state, recordForm);
-  const documents = useDocumentRequests(state);
-  const workspace = useSharedWorkspace(state);
-  const importer = useImporter(state);
-  const showRecords = () => state.setActiveTab("records");
+  const [recordList, setRecordList] = useState<PropertyRecord[]>([]);
+  const [loading, setLoading] = useState(true);
+  const [notice, setNotice] = useState<string | null>(null);
+  const [activeTab, setActiveTab] = useState<ActiveTab>("records");
+  const showRecords = useCallback(() => setActiveTab("records"), []);
+  // In this order: the first rendering reads web storage as settings, owners, account, session, and
+  // the effects store settings, owners and the workspace session before the records are loaded.
+  const settings = useCompanySettings();
+  const owners = useOwnerDirectory({ recordList });
+  const access = useAccessGate({ onSignedOut: showRecords });
+  const { companySettings } = settings;
+  const shared = { recordList, setRecordList, setNotice };
+  const { sessionEmail } = access;
+  const workspace = useSharedWorkspace({ ...shared, companySettings, sessionEmail });
+  useRecordsOnStart({ setRecordList, setNotice, setLoading });
+  const { mirror } = workspace;
+  const form = useRecordForm({ ...shared, mirror });
+  const { editingId, resetForm } = form;
+  const portfolio = usePortfolio({ ...shared, mirror, editingId, resetForm });
+  const documents = useDocumentRequests({ ...shared, companySettings });
+  const importer = useImporter({ ...shared, setDraft: form.setDraft, showRecords });
 
-  if (!state.sessionEmail) {
+  if (!sessionEmail) {
     return (
       <div className="app-shell access-shell">
         <AccessScreen
           mode={access.mode}
-          accountEmail={state.account?.email ?? ""}
+          accountEmail={access.account?.email ?? ""}
           values={access.values}
-          accessError={state.accessError}
+          accessError={access.accessError}
           onFieldChange={access.updateField}
           onSubmit={access.submit}
           onOpenSupport={settings.openSupport}
           onToggleReset={access.toggleResetMode}
         />
-        {state.supportOpen && (
+        {settings.supportOpen && (
           <DialogBoundary onClose={settings.closeSupport}>
             <SupportDialog onClose={settings.closeSupport} />
           </DialogBoundary>
@@ -55,37 +71,41 @@ export function App() {
   return (
     <div className="app-shell">
       <MainToolbar
-        activeTab={state.activeTab}
-        recordCount={state.recordList.length}
-        sessionEmail={state.sessionEmail}
-        onSelectTab={state.setActiveTab}
-        onOpenSupport={() => state.setSupportOpen(true)}
+        activeTab={activeTab}
+        recordCount={recordList.length}
+        sessionEmail={sessionEmail}
+        onSelectTab={setActiveTab}
+        onOpenSupport={settings.openSupport}
         onSignOut={access.signOut}
       />
       {/* Each tab page has a boundary of its own. The records tab stays mounted, out of sight, while
           the settings show: building a large list's cards again is what the user waited for. */}
-      <TabPageBoundary hidden={state.activeTab !== "records"} onBack={showRecords}>
+      <TabPageBoundary hidden={activeTab !== "records"} onBack={showRecords}>
         <RecordsPage
-          hidden={state.activeTab !== "records"}
-          state={state}
-          recordForm={recordForm}
+          hidden={activeTab !== "records"}
+          loading={loading}
+          hasRecords={recordList.length > 0}
+          notice={notice}
+          pdfNotice={documents.pdfNotice}
+          form={form}
           portfolio={portfolio}
           documents={documents}
         />
       </TabPageBoundary>
-      {state.activeTab === "settings" && (
+      {activeTab === "settings" && (
         <TabPageBoundary onBack={showRecords}>
           <SettingsPage
-            state={state}
+            loading={loading}
+            recordCount={recordList.length}
+            sessionEmail={sessionEmail}
             settings={settings}
-            owners={owners}
+            onOpenOwners={owners.open}
             importer={importer}
             workspace={workspace}
           />
         </TabPageBoundary>
       )}
       <MainDialogs
-        state={state}
         settings={settings}
         owners={owners}
         portfolio={portfolio}

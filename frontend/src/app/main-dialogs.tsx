@@ -9,10 +9,8 @@ import { QrSettingsDialog } from "../settings/qr-settings-dialog";
 import { SupportDialog } from "../settings/support-dialog";
 import type { CompanySettingsHandlers } from "../settings/use-company-settings";
 import { DialogBoundary } from "../ui/render-fault-boundary";
-import type { AppState } from "./use-app-state";
 
 interface MainDialogsProps {
-  state: AppState;
   settings: CompanySettingsHandlers;
   owners: OwnerDirectoryHandlers;
   portfolio: Portfolio;
@@ -24,20 +22,20 @@ interface MainDialogsProps {
  * details, brochure preview, gallery), so a later one lies above an earlier one. Each has a boundary
  * of its own: one that cannot be drawn shows a notice in its place and closes as it would.
  */
-export function MainDialogs({ state, settings, owners, portfolio, documents }: MainDialogsProps) {
+export function MainDialogs({ settings, owners, portfolio, documents }: MainDialogsProps) {
   return (
     <>
-      {state.supportOpen && (
+      {settings.supportOpen && (
         <DialogBoundary onClose={settings.closeSupport}>
           <SupportDialog onClose={settings.closeSupport} />
         </DialogBoundary>
       )}
-      {state.ownersOpen && (
+      {owners.ownersOpen && (
         <DialogBoundary onClose={owners.close}>
           <OwnerDirectoryDialog
             entries={owners.entries}
-            formOpen={state.ownerFormOpen}
-            draft={state.ownerDraft}
+            formOpen={owners.ownerFormOpen}
+            draft={owners.ownerDraft}
             onDraftChange={owners.updateDraft}
             onToggleForm={owners.toggleForm}
             onCancelDraft={owners.cancelDraft}
@@ -46,29 +44,29 @@ export function MainDialogs({ state, settings, owners, portfolio, documents }: M
           />
         </DialogBoundary>
       )}
-      {state.qrSettingsOpen && (
+      {settings.qrSettingsOpen && (
         <DialogBoundary onClose={settings.closeQrSettings}>
           <QrSettingsDialog
-            settings={state.companySettings}
+            settings={settings.companySettings}
             onFieldChange={settings.setField}
             onClose={settings.closeQrSettings}
           />
         </DialogBoundary>
       )}
-      {state.pdfRequest && (
+      {documents.pdfRequest && (
         <DialogBoundary onClose={documents.closePdfDialog}>
           <PdfCustomerDialog
-            customer={state.customer}
-            busy={state.pdfBusy}
+            customer={documents.customer}
+            busy={documents.pdfBusy}
             onFieldChange={documents.setCustomerField}
             onConfirm={documents.confirmPdfDialog}
             onClose={documents.closePdfDialog}
           />
         </DialogBoundary>
       )}
-      {state.pdfPreviewUrl && (
+      {documents.pdfPreviewUrl && (
         <DialogBoundary onClose={documents.closePdfPreview}>
-          <PdfPreviewDialog url={state.pdfPreviewUrl} onClose={documents.closePdfPreview} />
+          <PdfPreviewDialog url={documents.pdfPreviewUrl} onClose={documents.closePdfPreview} />
         </DialogBoundary>
       )}
       {portfolio.galleryRecord && portfolio.galleryImage !== null && (
@@ -76,10 +74,10 @@ export function MainDialogs({ state, settings, owners, portfolio, documents }: M
           <GalleryDialog
             record={portfolio.galleryRecord}
             images={portfolio.galleryImages}
-            index={state.galleryIndex}
+            index={portfolio.galleryIndex}
             onClose={portfolio.closeGallery}
             onStep={portfolio.stepGallery}
-            onSelect={state.setGalleryIndex}
+            onSelect={portfolio.setGalleryIndex}
           />
         </DialogBoundary>
       )}

@@ -1,4 +1,5 @@
-import type { ActiveTab } from "./use-app-state";
+/** The two tab pages of the main screen. */
+export type ActiveTab = "records" | "settings";
 
 interface MainToolbarProps {
   activeTab: ActiveTab;

@@ -1,10 +1,9 @@
-import type { PdfRequest } from "../records/pdf-request";
 import { RecordFormPanel } from "../form/record-form-panel";
 import type { RecordForm } from "../form/use-record-form";
 import { PortfolioListPanel } from "../portfolio/portfolio-list-panel";
 import type { Portfolio } from "../portfolio/use-portfolio";
+import type { PdfRequest } from "../records/pdf-request";
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
-import type { AppState } from "./use-app-state";
 
 /** What the list's document buttons start: the customer dialog, the preview, the spreadsheet. */
 export interface DocumentActions {
@@ -16,61 +15,42 @@ export interface DocumentActions {
 interface RecordsPageProps {
   /** While another tab shows: the page stays mounted, out of sight and out of the layout. */
   hidden?: boolean;
-  state: AppState;
-  recordForm: RecordForm;
+  /** The start-up load is under way. */
+  loading: boolean;
+  hasRecords: boolean;
+  notice: string | null;
+  pdfNotice: string | null;
+  form: RecordForm;
   portfolio: Portfolio;
   documents: DocumentActions;
 }
 
 /** The records tab: the record form beside the portfolio list. */
-export function RecordsPage({
-  hidden = false,
-  state,
-  recordForm,
-  portfolio,
-  documents,
-}: RecordsPageProps) {
+export function RecordsPage(props: RecordsPageProps) {
+  const { hidden = false, loading, form, portfolio, documents } = props;
   return (
     <main className="workspace-grid" hidden={hidden}>
       <RecordFormPanel
-        draft={state.draft}
-        isEditing={state.editingId !== null}
-        notice={state.notice}
-        pdfNotice={state.pdfNotice}
-        validationErrors={state.validationErrors}
-        dragIndex={state.dragIndex}
-        saving={state.saving}
-        loading={state.loading}
-        onDraftField={recordForm.setDraftField}
-        onAddPhotos={recordForm.addPhotos}
-        photoActions={{
-          onMoveLeft: recordForm.movePhotoLeft,
-          onMakeCover: recordForm.makeCoverPhoto,
-          onMoveRight: recordForm.movePhotoRight,
-          onRemove: recordForm.removePhoto,
-          onDragStart: recordForm.onPhotoDragStart,
-          onDragOver: recordForm.onPhotoDragOver,
-          onDrop: recordForm.onPhotoDrop,
-          onDragEnd: recordForm.onPhotoDragEnd,
-        }}
-        onSubmit={recordForm.submitRecord}
-        onCancel={recordForm.resetForm}
+        form={form}
+        notice={props.notice}
+        pdfNotice={props.pdfNotice}
+        loading={loading}
       />
       <PortfolioListPanel
         records={portfolio.filteredRecords}
-        hasRecords={state.recordList.length > 0}
+        hasRecords={props.hasRecords}
         hasSaleRecords={portfolio.hasSaleRecords}
         hasRentRecords={portfolio.hasRentRecords}
-        loading={state.loading}
-        searchText={state.searchText}
-        selectionMode={state.selectionMode}
+        loading={loading}
+        searchText={portfolio.searchText}
+        selectionMode={portfolio.selectionMode}
         selectedIds={portfolio.selectedSet}
-        onSearchText={state.setSearchText}
+        onSearchText={portfolio.setSearchText}
         onToggleSelectionMode={portfolio.toggleSelectionMode}
         onDeleteSelected={portfolio.deleteSelected}
         onToggleSelected={portfolio.toggleSelected}
         onOpenGallery={portfolio.openGallery}
-        onEdit={recordForm.editRecord}
+        onEdit={form.editRecord}
         onOpenPdfDialog={documents.openPdfDialog}
         onPreviewPdf={documents.previewPdf}
         onExportExcel={documents.exportExcel}

@@ -1,41 +1,43 @@
 import { ImportPanel } from "../importer/import-panel";
 import type { Importer } from "../importer/use-importer";
-import type { OwnerDirectoryHandlers } from "../owners/use-owner-directory";
 import { SettingsPanel } from "../settings/settings-panel";
 import type { CompanySettingsHandlers } from "../settings/use-company-settings";
 import { ApiUserAdminBlock } from "../workspace/api-user-admin-block";
 import { SharedApiBlock } from "../workspace/shared-api-block";
 import type { SharedWorkspace } from "../workspace/use-shared-workspace";
-import type { AppState } from "./use-app-state";
 
 interface SettingsPageProps {
-  state: AppState;
+  /** The start-up load is under way. */
+  loading: boolean;
+  recordCount: number;
+  sessionEmail: string;
   settings: CompanySettingsHandlers;
-  owners: OwnerDirectoryHandlers;
+  onOpenOwners: () => void;
   importer: Importer;
   workspace: SharedWorkspace;
 }
 
 /** The settings tab: company settings beside the listing import. */
-export function SettingsPage({ state, settings, owners, importer, workspace }: SettingsPageProps) {
+export function SettingsPage(props: SettingsPageProps) {
+  const { loading, settings, importer, workspace } = props;
   return (
     <main className="settings-grid">
       <SettingsPanel
-        settings={state.companySettings}
+        settings={settings.companySettings}
         settingsKept={settings.settingsKept}
         onFieldChange={settings.setField}
         onLogoFile={(event) => void settings.setLogoFromFile(event)}
         onRemoveLogo={settings.removeLogo}
-        onOpenOwners={owners.open}
+        onOpenOwners={props.onOpenOwners}
         onOpenQrSettings={settings.openQrSettings}
       >
         <SharedApiBlock
-          sessionEmail={state.sessionEmail}
-          apiPassword={state.apiPassword}
-          apiNotice={state.apiNotice}
-          session={state.apiSession}
-          recordCount={state.recordList.length}
-          loading={state.loading}
+          sessionEmail={props.sessionEmail}
+          apiPassword={workspace.apiPassword}
+          apiNotice={workspace.apiNotice}
+          session={workspace.apiSession}
+          recordCount={props.recordCount}
+          loading={loading}
           onPasswordChange={workspace.changeApiPassword}
           onConnect={() => void workspace.connectApi()}
           onSendAll={() => void workspace.sendAllRecords()}
@@ -43,32 +45,15 @@ export function SettingsPage({ state, settings, owners, importer, workspace }: S
           onDisconnect={() => void workspace.disconnectApi()}
           userAdmin={
             <ApiUserAdminBlock
-              users={state.apiUsers}
-              loading={state.apiUsersLoading}
+              users={workspace.apiUsers}
+              loading={workspace.apiUsersLoading}
               onReload={() => void workspace.loadApiUsers()}
               onRoleChange={(userId, role) => void workspace.setApiUserRole(userId, role)}
             />
           }
         />
       </SettingsPanel>
-      <ImportPanel
-        loading={state.loading}
-        importUrl={state.importUrl}
-        importNotice={state.importNotice}
-        importBusy={state.importBusy}
-        bulkBusy={state.bulkBusy}
-        candidates={state.importCandidates}
-        previews={state.importPreviews}
-        onUrlChange={importer.changeUrl}
-        onImportSingle={(event) => void importer.importSingleListing(event)}
-        onSearchLinks={() => void importer.searchListingLinks()}
-        onSelectAll={importer.selectAllCandidates}
-        onClearAll={importer.clearAllCandidates}
-        onToggleCandidate={importer.toggleCandidate}
-        onBuildPreviews={() => void importer.buildImportPreviews()}
-        onSavePreviews={() => void importer.saveImportPreviews()}
-        onClearPreviews={importer.clearPreviews}
-      />
+      <ImportPanel loading={loading} importer={importer} />
     </main>
   );
 }

@@ -1,6 +1,5 @@
-import { useCallback, useRef } from "react";
+import { useCallback, useRef, useState } from "react";
 
-import type { AppState } from "../app/use-app-state";
 import { useLatest } from "../lib/use-latest";
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
 import type { CompanySettings } from "../records/company-settings";
@@ -62,35 +61,44 @@ async function producePdf(
   );
 }
 
+export interface DocumentRequestsInputs {
+  recordList: PropertyRecord[];
+  companySettings: CompanySettings;
+  /** The records panel's notice line, where a spreadsheet list's failure is told. */
+  setNotice: (notice: string | null) => void;
+}
+
 /**
  * The document requests of the portfolio list: the customer dialog before a brochure or status list
- * PDF, the brochure preview and the spreadsheet list. Handlers read the state as it is when they run.
+ * PDF, the brochure preview and the spreadsheet list, with the PDF notice line. Handlers read the
+ * state as it is when they run.
  */
-export function useDocumentRequests(state: AppState) {
-  const { setPdfRequest, setCustomer, setPdfNotice, setPdfPreviewUrl, setNotice, setPdfBusy } =
-    state;
-  const latest = useLatest(state);
+export function useDocumentRequests(inputs: DocumentRequestsInputs) {
+  const { setNotice } = inputs;
+  const [pdfNotice, setPdfNotice] = useState<string | null>(null);
+  const [customer, setCustomer] = useState<CustomerDetails>(emptyCustomerDetails);
+  const [pdfRequest, setPdfRequest] = useState<PdfRequest | null>(null);
+  const [pdfBusy, setPdfBusy] = useState(false);
+  const [pdfPreviewUrl, setPdfPreviewUrl] = useState<string | null>(null);
+  const latest = useLatest({ ...inputs, pdfRequest, customer });
   // Set at once on the first click, before React draws the disabled buttons: a double click makes
   // one document.
   const building = useRef(false);
 
-  const openPdfDialog = useCallback(
-    (request: PdfRequest) => {
-      setCustomer(emptyCustomerDetails());
-      setPdfRequest(request);
-    },
-    [setCustomer, setPdfRequest],
-  );
+  const openPdfDialog = useCallback((request: PdfRequest) => {
+    setCustomer(emptyCustomerDetails());
+    setPdfRequest(request);
+  }, []);
 
   const closePdfDialog = useCallback(() => {
     setPdfRequest(null);
     setCustomer(emptyCustomerDetails());
-  }, [setCustomer, setPdfRequest]);
+  }, []);
 
   const setCustomerField = useCallback(
     (field: keyof CustomerDetails, value: string) =>
       setCustomer((customer) => ({ ...customer, [field]: value })),
-    [setCustomer],
+    [],
   );
 
   const confirmPdfDialog = useCallback(
@@ -114,7 +122,7 @@ export function useDocumentRequests(state: AppState) {
       }
       closePdfDialog();
     },
-    [closePdfDialog, latest, setPdfBusy, setPdfNotice],
+    [closePdfDialog, latest],
   );
 
   const previewPdf = useCallback(
@@ -135,7 +143,7 @@ export function useDocumentRequests(state: AppState) {
         return url;
       });
     },
-    [latest, setPdfPreviewUrl],
+    [latest],
   );
 
   const closePdfPreview = useCallback(() => {
@@ -143,7 +151,7 @@ export function useDocumentRequests(state: AppState) {
       if (previous) URL.revokeObjectURL(previous);
       return null;
     });
-  }, [setPdfPreviewUrl]);
+  }, []);
 
   const exportExcel = useCallback(
     async (status: PropertyStatus) => {
@@ -159,6 +167,11 @@ export function useDocumentRequests(state: AppState) {
   );
 
   return {
+    pdfNotice,
+    customer,
+    pdfRequest,
+    pdfBusy,
+    pdfPreviewUrl,
     openPdfDialog,
     closePdfDialog,
     setCustomerField,

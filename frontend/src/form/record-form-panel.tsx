@@ -1,31 +1,20 @@
-import type { ChangeEvent, FormEvent } from "react";
-
-import type { OnDraftField } from "./draft-controls";
 import { DraftFields } from "./draft-fields";
-import type { PhotoGridActions } from "./photo-grid";
 import { PhotoGrid } from "./photo-grid";
 import { PhotoPicker } from "./photo-picker";
-import type { PropertyDraft } from "../records/property-draft";
+import type { RecordForm } from "./use-record-form";
 
 interface RecordFormPanelProps {
-  draft: PropertyDraft;
-  isEditing: boolean;
+  form: RecordForm;
   notice: string | null;
   pdfNotice: string | null;
-  validationErrors: string[];
-  dragIndex: number | null;
-  saving: boolean;
+  /** The start-up load is under way: nothing may be saved yet. */
   loading: boolean;
-  onDraftField: OnDraftField;
-  onAddPhotos: (event: ChangeEvent<HTMLInputElement>) => void;
-  photoActions: PhotoGridActions;
-  onSubmit: (event: FormEvent<HTMLFormElement>) => void;
-  onCancel: () => void;
 }
 
 /** The records tab's left column: its two notice lines, the check's messages and the record form. */
-export function RecordFormPanel(props: RecordFormPanelProps) {
-  const { draft, isEditing, notice, pdfNotice, validationErrors } = props;
+export function RecordFormPanel({ form, notice, pdfNotice, loading }: RecordFormPanelProps) {
+  const { draft, validationErrors } = form;
+  const isEditing = form.editingId !== null;
   return (
     <section className="panel form-panel">
       {notice && <div className="notice-card">{notice}</div>}
@@ -50,16 +39,27 @@ export function RecordFormPanel(props: RecordFormPanelProps) {
         </p>
       </div>
 
-      <form className="property-form" onSubmit={props.onSubmit}>
-        <DraftFields draft={draft} onChange={props.onDraftField} />
-        <PhotoPicker onAddPhotos={props.onAddPhotos} />
-        <PhotoGrid images={draft.images} dragIndex={props.dragIndex} {...props.photoActions} />
+      <form className="property-form" onSubmit={form.submitRecord}>
+        <DraftFields draft={draft} onChange={form.setDraftField} />
+        <PhotoPicker onAddPhotos={form.addPhotos} />
+        <PhotoGrid
+          images={draft.images}
+          dragIndex={form.dragIndex}
+          onMoveLeft={form.movePhotoLeft}
+          onMakeCover={form.makeCoverPhoto}
+          onMoveRight={form.movePhotoRight}
+          onRemove={form.removePhoto}
+          onDragStart={form.onPhotoDragStart}
+          onDragOver={form.onPhotoDragOver}
+          onDrop={form.onPhotoDrop}
+          onDragEnd={form.onPhotoDragEnd}
+        />
         <div className="form-actions">
-          <button type="submit" className="primary-button" disabled={props.saving || props.loading}>
+          <button type="submit" className="primary-button" disabled={form.saving || loading}>
             {isEditing ? "Degisiklikleri kaydet" : "Kaydi ekle"}
           </button>
           {isEditing && (
-            <button type="button" className="secondary-button" onClick={props.onCancel}>
+            <button type="button" className="secondary-button" onClick={form.resetForm}>
               Iptal
             </button>
           )}

@@ -1,10 +1,11 @@
 import type { ChangeEvent, DragEvent, FormEvent } from "react";
-import { useCallback } from "react";
+import { useCallback, useState } from "react";
 
-import type { AppState } from "../app/use-app-state";
 import { readFilesAsDataUrls } from "../lib/read-files-as-data-urls";
+import type { Setter } from "../lib/setter";
 import { errorText } from "../ipc/invoke";
 import type { PropertyRecord } from "../records/property-record";
+import type { RecordMirror } from "../records/record-mirror";
 import { upsertRecord } from "../records/record-store";
 import {
   makeCoverPhotoIn,
@@ -13,7 +14,7 @@ import {
   movePhotoRightIn,
   removePhotoFrom,
 } from "./move-photo";
-import type { DraftTextField } from "../records/property-draft";
+import type { DraftTextField, PropertyDraft } from "../records/property-draft";
 import { draftFromRecord, emptyDraft, withDraftField } from "../records/property-draft";
 import {
   duplicateListingNotice,
@@ -25,17 +26,29 @@ import {
 } from "./record-save";
 import { sortByLastChange } from "../records/record-order";
 import { validateDraft } from "./validate-draft";
-import { pushRecord } from "../workspace/record-exchange";
-import { useApiSessionSource } from "../workspace/use-api-session-source";
 
 const photoReadLogPrefix = "Fotograf okunamadi:";
 
-/** The record form's handlers: field edits, photos and their order, editing and saving. */
-export function useRecordForm(state: AppState) {
-  const { draft, editingId, recordList, dragIndex, apiSession } = state;
-  const { setDraft, setEditingId, setDragIndex, setSaving, setValidationErrors } = state;
-  const { setNotice, setRecordList } = state;
-  const apiSource = useApiSessionSource(state);
+export interface RecordFormInputs {
+  recordList: PropertyRecord[];
+  setRecordList: Setter<PropertyRecord[]>;
+  /** The records panel's notice line. */
+  setNotice: (notice: string | null) => void;
+  /** Where a saved record goes first while a shared workspace session is in force. */
+  mirror: RecordMirror;
+}
+
+/**
+ * The record form's draft, the record being edited, the photo being dragged, the validation messages
+ * and whether a save is under way; its handlers: field edits, photos and their order, editing and
+ * saving.
+ */
+export function useRecordForm({ recordList, setRecordList, setNotice, mirror }: RecordFormInputs) {
+  const [draft, setDraft] = useState<PropertyDraft>(emptyDraft);
+  const [editingId, setEditingId] = useState<string | null>(null);
+  const [dragIndex, setDragIndex] = useState<number | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [validationErrors, setValidationErrors] = useState<string[]>([]);
 
   const resetForm = useCallback(() => {
     setDraft(emptyDraft());
@@ -157,7 +170,7 @@ export function useRecordForm(state: AppState) {
           }
           let updated = editedRecord(stored, submitted, now);
           // The shared workspace's copy, with its photo addresses, is the one kept locally.
-          if (apiSession?.accessToken) updated = await pushRecord(apiSource, updated);
+          if (mirror.active) updated = await mirror.push(updated);
           await upsertRecord(updated);
           setRecordList((list) =>
             sortByLastChange(list.map((record) => (record.id === editingId ? updated : record))),
@@ -168,7 +181,7 @@ export function useRecordForm(state: AppState) {
             return;
           }
           let record = newRecordFromDraft(submitted, crypto.randomUUID(), now);
-          if (apiSession?.accessToken) record = await pushRecord(apiSource, record);
+          if (mirror.active) record = await mirror.push(record);
           await upsertRecord(record);
           setRecordList((list) => [record, ...list]);
         }
@@ -181,10 +194,9 @@ export function useRecordForm(state: AppState) {
       }
     },
     [
-      apiSession,
-      apiSource,
       draft,
       editingId,
+      mirror,
       recordList,
       resetForm,
       setNotice,
@@ -195,6 +207,12 @@ export function useRecordForm(state: AppState) {
   );
 
   return {
+    draft,
+    setDraft,
+    editingId,
+    dragIndex,
+    saving,
+    validationErrors,
     setDraftField,
     addPhotos,
     removePhoto,

@@ -1,32 +1,17 @@
-import type { FormEvent } from "react";
-
 import { ImportCandidateBox } from "./import-candidate-box";
 import { ImportPreviewBox } from "./import-preview-box";
-import type { ImportCandidate, ImportPreview } from "./import-types";
+import type { Importer } from "./use-importer";
 
 interface ImportPanelProps {
   /** The start-up load is under way: nothing may be compared with or added to the list yet. */
   loading: boolean;
-  importUrl: string;
-  importNotice: string | null;
-  importBusy: boolean;
-  bulkBusy: boolean;
-  candidates: ImportCandidate[];
-  previews: ImportPreview[];
-  onUrlChange: (text: string) => void;
-  onImportSingle: (event: FormEvent<HTMLFormElement>) => void;
-  onSearchLinks: () => void;
-  onSelectAll: () => void;
-  onClearAll: () => void;
-  onToggleCandidate: (id: string) => void;
-  onBuildPreviews: () => void;
-  onSavePreviews: () => void;
-  onClearPreviews: () => void;
+  importer: Importer;
 }
 
 /** The listing import, the right column of the settings tab: the address form and the bulk boxes. */
-export function ImportPanel(props: ImportPanelProps) {
-  const { loading, importUrl, importNotice, importBusy, bulkBusy, candidates, previews } = props;
+export function ImportPanel({ loading, importer }: ImportPanelProps) {
+  const { importUrl, importNotice, importBusy, bulkBusy } = importer;
+  const { importCandidates: candidates, importPreviews: previews } = importer;
 
   return (
     <section className="panel import-panel">
@@ -40,14 +25,17 @@ export function ImportPanel(props: ImportPanelProps) {
           ayni alandan tarar.
         </p>
       </div>
-      <form className="property-form" onSubmit={props.onImportSingle}>
+      <form
+        className="property-form"
+        onSubmit={(event) => void importer.importSingleListing(event)}
+      >
         <label>
           <span>Ilan / XML / JSON / Sitemap.ashx URL</span>
           <input
             type="text"
             value={importUrl}
             placeholder="Sitenizi https:// ile girin"
-            onChange={(event) => props.onUrlChange(event.currentTarget.value)}
+            onChange={(event) => importer.changeUrl(event.currentTarget.value)}
           />
         </label>
         {importNotice ? <div className="notice-card">{importNotice}</div> : null}
@@ -59,7 +47,7 @@ export function ImportPanel(props: ImportPanelProps) {
             type="button"
             className="secondary-button"
             disabled={importBusy || bulkBusy || loading}
-            onClick={props.onSearchLinks}
+            onClick={() => void importer.searchListingLinks()}
           >
             Detayli arama
           </button>
@@ -70,10 +58,10 @@ export function ImportPanel(props: ImportPanelProps) {
           candidates={candidates}
           bulkBusy={bulkBusy}
           loading={loading}
-          onSelectAll={props.onSelectAll}
-          onClearAll={props.onClearAll}
-          onToggle={props.onToggleCandidate}
-          onBuildPreviews={props.onBuildPreviews}
+          onSelectAll={importer.selectAllCandidates}
+          onClearAll={importer.clearAllCandidates}
+          onToggle={importer.toggleCandidate}
+          onBuildPreviews={() => void importer.buildImportPreviews()}
         />
       )}
       {previews.length > 0 && (
@@ -81,8 +69,8 @@ export function ImportPanel(props: ImportPanelProps) {
           previews={previews}
           bulkBusy={bulkBusy}
           loading={loading}
-          onSave={props.onSavePreviews}
-          onClear={props.onClearPreviews}
+          onSave={() => void importer.saveImportPreviews()}
+          onClear={importer.clearPreviews}
         />
       )}
     </section>

@@ -1,11 +1,10 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { useEffect } from "react";
+import { useCallback, useState } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
-import type { AppState } from "../app/use-app-state";
-import { useAppState } from "../app/use-app-state";
 import { invoke } from "../ipc/invoke";
 import type * as invokeModule from "../ipc/invoke";
+import { emptyDraft } from "../records/property-draft";
 import type { PropertyRecord } from "../records/property-record";
 import { upsertRecord } from "../records/record-store";
 import { makeRecord } from "../testing/record-fixtures";
@@ -61,37 +60,26 @@ function sitemap(...urls: string[]) {
   return `<?xml version="1.0"?><urlset xmlns="http://www.sitemaps.org/schemas/sitemap/0.9">${entries}</urlset>`;
 }
 
+/** The import panel on its hook, with the records, the draft and the tab it changes held beside it. */
 function renderPanel(records: PropertyRecord[] = []) {
-  let latest: AppState | null = null;
+  let latest: ReturnType<typeof usePanelState> | null = null;
+  function usePanelState() {
+    const [recordList, setRecordList] = useState(records);
+    const [loading, setLoading] = useState(false);
+    const [notice, setNotice] = useState<string | null>(null);
+    const [draft, setDraft] = useState(emptyDraft);
+    const [editingId, setEditingId] = useState<string | null>(null);
+    const [activeTab, setActiveTab] = useState<"records" | "settings">("records");
+    const showRecords = useCallback(() => setActiveTab("records"), []);
+    const importer = useImporter({ recordList, setRecordList, setDraft, setNotice, showRecords });
+    const held = { recordList, setRecordList, loading, setLoading, notice, setNotice };
+    const form = { draft, setDraft, editingId, setEditingId, activeTab, setActiveTab };
+    return { ...importer, ...held, ...form, importer };
+  }
   function Harness() {
-    const state = useAppState();
-    const importer = useImporter(state);
+    const state = usePanelState();
     latest = state;
-    const { setRecordList, setLoading } = state;
-    useEffect(() => {
-      setRecordList(records);
-      setLoading(false);
-    }, [setRecordList, setLoading]);
-    return (
-      <ImportPanel
-        loading={state.loading}
-        importUrl={state.importUrl}
-        importNotice={state.importNotice}
-        importBusy={state.importBusy}
-        bulkBusy={state.bulkBusy}
-        candidates={state.importCandidates}
-        previews={state.importPreviews}
-        onUrlChange={importer.changeUrl}
-        onImportSingle={(event) => void importer.importSingleListing(event)}
-        onSearchLinks={() => void importer.searchListingLinks()}
-        onSelectAll={importer.selectAllCandidates}
-        onClearAll={importer.clearAllCandidates}
-        onToggleCandidate={importer.toggleCandidate}
-        onBuildPreviews={() => void importer.buildImportPreviews()}
-        onSavePreviews={() => void importer.saveImportPreviews()}
-        onClearPreviews={importer.clearPreviews}
-      />
-    );
+    return <ImportPanel loading={state.loading} importer={state.importer} />;
   }
   render(<Harness />);
   return { state: () => latest! };

@@ -1,9 +1,10 @@
 import type { FormEvent } from "react";
-import { useCallback } from "react";
+import { useCallback, useState } from "react";
 
-import type { AppState } from "../app/use-app-state";
-import { sortByLastChange } from "../records/record-order";
+import type { Setter } from "../lib/setter";
+import type { PropertyDraft } from "../records/property-draft";
 import type { PropertyRecord } from "../records/property-record";
+import { sortByLastChange } from "../records/record-order";
 import { buildPreviews, storePreviews } from "./bulk-import";
 import {
   bulkSaveFailureNotice,
@@ -32,18 +33,34 @@ import {
   withToggled,
 } from "./import-rules";
 import { isFeedUrl, toImportCandidates } from "./import-sources";
+import type { ImportCandidate, ImportPreview } from "./import-types";
 import { readListingSource, searchListingSources } from "./listing-sources";
 import { parseListingSource } from "./parse-listing-source";
 
+export interface ImporterInputs {
+  recordList: PropertyRecord[];
+  setRecordList: Setter<PropertyRecord[]>;
+  /** The record form's draft, which a single import is laid over. */
+  setDraft: Setter<PropertyDraft>;
+  /** The records panel's notice line. */
+  setNotice: (notice: string | null) => void;
+  /** Brings the records tab to the front. */
+  showRecords: () => void;
+}
+
 /**
- * The import panel's handlers: the single import into the record form, the link search, and the
- * bulk preview and save. Each operation works on the lists as they were when it started.
+ * The import panel's address, notice, link candidates and previews, and whether a read or a bulk run
+ * is under way; its handlers: the single import into the record form, the link search, and the bulk
+ * preview and save. Each operation works on the lists as they were when it started.
  */
-export function useImporter(state: AppState) {
-  const { importUrl, importCandidates, importPreviews, recordList } = state;
-  const { setImportUrl, setImportNotice, setImportBusy, setBulkBusy } = state;
-  const { setImportCandidates, setImportPreviews } = state;
-  const { setDraft, setActiveTab, setNotice, setRecordList } = state;
+export function useImporter(inputs: ImporterInputs) {
+  const { recordList, setRecordList, setDraft, setNotice, showRecords } = inputs;
+  const [importUrl, setImportUrl] = useState("");
+  const [importNotice, setImportNotice] = useState<string | null>(null);
+  const [importBusy, setImportBusy] = useState(false);
+  const [importCandidates, setImportCandidates] = useState<ImportCandidate[]>([]);
+  const [importPreviews, setImportPreviews] = useState<ImportPreview[]>([]);
+  const [bulkBusy, setBulkBusy] = useState(false);
 
   const changeUrl = useCallback(
     (text: string) => {
@@ -74,7 +91,7 @@ export function useImporter(state: AppState) {
         const listing = await parseListingSource(source.text, source.address);
         // Laid over the draft as it is now: fields typed meanwhile that the listing lacks survive.
         setDraft((current) => overlayListing(current, listing));
-        setActiveTab("records");
+        showRecords();
         setImportNotice(singleImportDone);
         setNotice(null);
       } catch (error) {
@@ -91,7 +108,7 @@ export function useImporter(state: AppState) {
       setImportCandidates,
       setImportPreviews,
       setDraft,
-      setActiveTab,
+      showRecords,
       setNotice,
     ],
   );
@@ -140,7 +157,7 @@ export function useImporter(state: AppState) {
       const skipped = await storePreviews(importPreviews, listingKeys(recordList), created);
       putCreatedFirst();
       setImportPreviews([]);
-      setActiveTab("records");
+      showRecords();
       setImportNotice(previewsSavedNotice(created.length, skipped));
     } catch (error) {
       console.error(bulkSaveLogPrefix, error);
@@ -157,7 +174,7 @@ export function useImporter(state: AppState) {
     setImportNotice,
     setRecordList,
     setImportPreviews,
-    setActiveTab,
+    showRecords,
   ]);
 
   const selectAllCandidates = useCallback(
@@ -175,6 +192,13 @@ export function useImporter(state: AppState) {
   const clearPreviews = useCallback(() => setImportPreviews([]), [setImportPreviews]);
 
   return {
+    importUrl,
+    importNotice,
+    importBusy,
+    bulkBusy,
+    importCandidates,
+    importPreviews,
+    setImportPreviews,
     changeUrl,
     importSingleListing,
     searchListingLinks,

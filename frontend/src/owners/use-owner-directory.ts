@@ -1,16 +1,30 @@
-import { useMemo } from "react";
+import { useEffect, useMemo, useState } from "react";
 
-import type { AppState } from "../app/use-app-state";
+import type { PropertyRecord } from "../records/property-record";
 import type { ManualOwner } from "./manual-owner";
-import { newManualOwner } from "./manual-owner";
+import { loadManualOwners, newManualOwner, saveManualOwners } from "./manual-owner";
 import { ownerDirectory, withManualOwner } from "./owner-directory";
 
 export type OwnerDraftField = "ownerName" | "ownerPhone" | "ownerEmail" | "ownerNote";
 
-/** The owner directory's entries and the handlers of its dialog and inline form. */
-export function useOwnerDirectory(state: AppState) {
-  const { manualOwners, recordList, ownerDraft } = state;
-  const { setManualOwners, setOwnerDraft, setOwnersOpen, setOwnerFormOpen } = state;
+export interface OwnerDirectoryInputs {
+  /** The records whose owners the directory lists after the ones entered by hand. */
+  recordList: PropertyRecord[];
+}
+
+/**
+ * The owners entered by hand, read from web storage at the first rendering and written back after
+ * every change; the directory's entries and the handlers of its dialog and inline form.
+ */
+export function useOwnerDirectory({ recordList }: OwnerDirectoryInputs) {
+  const [ownersOpen, setOwnersOpen] = useState(false);
+  const [ownerFormOpen, setOwnerFormOpen] = useState(false);
+  const [manualOwners, setManualOwners] = useState<ManualOwner[]>(loadManualOwners);
+  const [ownerDraft, setOwnerDraft] = useState<ManualOwner>(newManualOwner);
+
+  useEffect(() => {
+    saveManualOwners(manualOwners);
+  }, [manualOwners]);
 
   const entries = useMemo(
     () => ownerDirectory(manualOwners, recordList),
@@ -37,6 +51,9 @@ export function useOwnerDirectory(state: AppState) {
   };
 
   return {
+    ownersOpen,
+    ownerFormOpen,
+    ownerDraft,
     entries,
     updateDraft,
     addManualOwner,

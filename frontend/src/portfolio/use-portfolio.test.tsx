@@ -2,7 +2,7 @@ import { act, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import type { DocumentActions } from "../app/records-page";
+import type { DocumentActions } from "../testing/records-page-harness";
 import { deleteRecord, upsertRecord } from "../records/record-store";
 import { makeRecord } from "../testing/record-fixtures";
 import { renderRecordsPage } from "../testing/records-page-harness";

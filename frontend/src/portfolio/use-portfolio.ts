@@ -1,8 +1,9 @@
-import { useCallback, useMemo } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 
-import type { AppState } from "../app/use-app-state";
+import type { Setter } from "../lib/setter";
 import { imagesOrPlaceholder } from "../records/placeholder-image";
-import type { RecordForm } from "../form/use-record-form";
+import type { PropertyRecord } from "../records/property-record";
+import type { RecordMirror } from "../records/record-mirror";
 import { deleteRecord } from "../records/record-store";
 import { statusKey } from "../records/status-rules";
 import { filterRecords } from "./filter-records";
@@ -10,22 +11,44 @@ import { setMainFullscreen } from "./fullscreen";
 import type { GalleryDirection } from "./gallery-step";
 import { steppedGalleryIndex } from "./gallery-step";
 import { useLatest } from "../lib/use-latest";
-import { deleteRemoteRecord } from "../workspace/record-exchange";
-import { useApiSessionSource } from "../workspace/use-api-session-source";
 
 export const removeFailedNotice =
   "Silme islemi tamamlanamadi. Veritabani izinlerini veya baglantisini kontrol edin.";
 export const removeFailedLogPrefix = "Silme islemi basarisiz:";
 export const nothingSelectedNotice = "Lutfen silmek icin en az bir kayit secin.";
 
-/** The portfolio list's derived values and handlers: search, selection, removal and the gallery. */
-export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm">) {
-  const { recordList, searchText, selectedIds, galleryRecordId, galleryIndex } = state;
-  const { setRecordList, setNotice, setSelectionMode, setSelectedIds } = state;
-  const { setGalleryRecordId, setGalleryIndex } = state;
-  const { resetForm } = form;
-  const latest = useLatest(state);
-  const apiSource = useApiSessionSource(state);
+export interface PortfolioInputs {
+  recordList: PropertyRecord[];
+  setRecordList: Setter<PropertyRecord[]>;
+  /** The records panel's notice line. */
+  setNotice: (notice: string | null) => void;
+  /** Where a removed record goes first while a shared workspace session is in force. */
+  mirror: RecordMirror;
+  /** The record the form edits, and how to empty the form when that record is removed. */
+  editingId: string | null;
+  resetForm: () => void;
+}
+
+/**
+ * The portfolio list's search text, selection and gallery; its derived values and handlers: search,
+ * selection, removal and the gallery. The selection loses every record that leaves the list.
+ */
+export function usePortfolio(inputs: PortfolioInputs) {
+  const { recordList, setRecordList, setNotice, resetForm } = inputs;
+  const [searchText, setSearchText] = useState("");
+  const [selectionMode, setSelectionMode] = useState(false);
+  const [selectedIds, setSelectedIds] = useState<string[]>([]);
+  const [galleryRecordId, setGalleryRecordId] = useState<string | null>(null);
+  const [galleryIndex, setGalleryIndex] = useState(0);
+  const latest = useLatest({ ...inputs, selectionMode, selectedIds, galleryRecordId });
+
+  useEffect(() => {
+    setSelectedIds((selected) => {
+      const present = new Set(recordList.map((record) => record.id));
+      const kept = selected.filter((id) => present.has(id));
+      return kept.length === selected.length ? selected : kept;
+    });
+  }, [recordList]);
 
   const filteredRecords = useMemo(
     () => filterRecords(recordList, searchText),
@@ -51,20 +74,17 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
   );
   const galleryImage = galleryImages[galleryIndex] ?? null;
 
-  const openGallery = useCallback(
-    async (id: string, position = 0) => {
-      setGalleryRecordId(id);
-      setGalleryIndex(position);
-      await setMainFullscreen(true, "Tam ekran acilamadi:");
-    },
-    [setGalleryIndex, setGalleryRecordId],
-  );
+  const openGallery = useCallback(async (id: string, position = 0) => {
+    setGalleryRecordId(id);
+    setGalleryIndex(position);
+    await setMainFullscreen(true, "Tam ekran acilamadi:");
+  }, []);
 
   const closeGallery = useCallback(async () => {
     setGalleryRecordId(null);
     setGalleryIndex(0);
     await setMainFullscreen(false, "Tam ekran kapatilamadi:");
-  }, [setGalleryIndex, setGalleryRecordId]);
+  }, []);
 
   const galleryCount = galleryImages.length;
   const stepGallery = useCallback(
@@ -73,7 +93,7 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
       // Applied to the index current at the time, so quick clicks each count.
       setGalleryIndex((index) => steppedGalleryIndex(index, galleryCount, direction));
     },
-    [galleryCount, setGalleryIndex],
+    [galleryCount],
   );
 
   /** Removes one record; resolves with whether it was removed (a failure is reported here). */
@@ -81,7 +101,7 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
     async (id: string): Promise<boolean> => {
       try {
         // Removed on the shared workspace first: a failure there keeps the record locally.
-        if (latest.current.apiSession?.accessToken) await deleteRemoteRecord(apiSource, id);
+        if (latest.current.mirror.active) await latest.current.mirror.remove(id);
         await deleteRecord(id);
         setRecordList((list) => list.filter((record) => record.id !== id));
         setNotice(null);
@@ -94,21 +114,21 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
       if (latest.current.editingId === id) resetForm();
       return true;
     },
-    [apiSource, closeGallery, latest, resetForm, setNotice, setRecordList],
+    [closeGallery, latest, resetForm, setNotice, setRecordList],
   );
 
   const toggleSelectionMode = useCallback(() => {
     const turningOff = latest.current.selectionMode;
     setSelectionMode(!turningOff);
     if (turningOff) setSelectedIds([]);
-  }, [latest, setSelectedIds, setSelectionMode]);
+  }, [latest]);
 
   const toggleSelected = useCallback(
     (id: string) =>
       setSelectedIds((ids) =>
         ids.includes(id) ? ids.filter((selected) => selected !== id) : [...ids, id],
       ),
-    [setSelectedIds],
+    [],
   );
 
   const deleteSelected = useCallback(async () => {
@@ -129,9 +149,16 @@ export function usePortfolio(state: AppState, form: Pick<RecordForm, "resetForm"
     }
     setSelectedIds([]);
     setSelectionMode(false);
-  }, [latest, removeRecord, setNotice, setSelectedIds, setSelectionMode]);
+  }, [latest, removeRecord, setNotice]);
 
   return {
+    searchText,
+    setSearchText,
+    selectionMode,
+    selectedIds,
+    galleryRecordId,
+    galleryIndex,
+    setGalleryIndex,
     filteredRecords,
     hasSaleRecords,
     hasRentRecords,

@@ -1,19 +1,25 @@
 import type { ChangeEvent } from "react";
-import { useState } from "react";
+import { useEffect, useState } from "react";
 
-import type { AppState } from "../app/use-app-state";
-import { readFilesAsDataUrls } from "../lib/read-files-as-data-urls";
 import { errorText } from "../ipc/invoke";
-import type { SettingsField } from "../records/company-settings";
+import type { CompanySettings, SettingsField } from "../records/company-settings";
+import { loadSettings, saveSettings } from "../records/company-settings";
+import { readFilesAsDataUrls } from "../lib/read-files-as-data-urls";
 
 /**
- * Handlers of the settings form, the QR link dialog and the support dialog. It also keeps whether
- * the last settings write reached web storage, which the persisting effect reports through
- * `reportSettingsSaved`; call it before the effects so that reporter exists when they run.
+ * The company settings, read from web storage at the first rendering and written back after every
+ * change, with whether the last write was kept; the handlers of the settings form, the QR link
+ * dialog and the support dialog.
  */
-export function useCompanySettings(state: AppState) {
-  const { setCompanySettings, setQrSettingsOpen, setSupportOpen } = state;
-  const [settingsKept, reportSettingsSaved] = useState(true);
+export function useCompanySettings() {
+  const [companySettings, setCompanySettings] = useState<CompanySettings>(loadSettings);
+  const [qrSettingsOpen, setQrSettingsOpen] = useState(false);
+  const [supportOpen, setSupportOpen] = useState(false);
+  const [settingsKept, setSettingsKept] = useState(true);
+
+  useEffect(() => {
+    setSettingsKept(saveSettings(companySettings));
+  }, [companySettings]);
 
   /** Every edit replaces the settings by a copy with the one key changed; it is saved at once. */
   const setField = (field: SettingsField, value: string) => {
@@ -33,8 +39,10 @@ export function useCompanySettings(state: AppState) {
   };
 
   return {
+    companySettings,
     settingsKept,
-    reportSettingsSaved,
+    qrSettingsOpen,
+    supportOpen,
     setField,
     setLogoFromFile,
     removeLogo: () => setField("logo", ""),

@@ -1,19 +1,18 @@
 import { render } from "@testing-library/react";
-import { useEffect } from "react";
+import { useState } from "react";
 
 import { MainDialogs } from "../app/main-dialogs";
 import type { DocumentActions } from "../app/records-page";
 import { RecordsPage } from "../app/records-page";
-import type { AppState } from "../app/use-app-state";
-import { useAppState } from "../app/use-app-state";
 import { useDocumentRequests } from "../documents/use-document-requests";
 import { useRecordForm } from "../form/use-record-form";
 import { useOwnerDirectory } from "../owners/use-owner-directory";
-import type { Portfolio } from "../portfolio/use-portfolio";
 import { usePortfolio } from "../portfolio/use-portfolio";
 import type { PropertyRecord } from "../records/property-record";
 import { useCompanySettings } from "../settings/use-company-settings";
-import { useApiSessionStorage } from "../workspace/use-api-session-storage";
+import { useSharedWorkspace } from "../workspace/use-shared-workspace";
+
+export type { DocumentActions };
 
 export interface RecordsPageHarnessOptions {
   records?: PropertyRecord[];
@@ -22,37 +21,53 @@ export interface RecordsPageHarnessOptions {
 }
 
 /**
- * Renders the records tab and the dialogs on the root component's real state and hooks, with the
- * start-up load already finished on `records`. `state()` and `portfolio()` give those of the last
- * rendering.
+ * Renders the records tab and the dialogs on the real area hooks, the start-up load finished on
+ * `records`, the shared workspace session read from web storage as at a start. `state()` gives the
+ * records, the notice line and what each area's hook gave, of the last rendering.
  */
 export function renderRecordsPage({ records = [], documents }: RecordsPageHarnessOptions = {}) {
-  let latest: { state: AppState; portfolio: Portfolio } | null = null;
+  let latest: ReturnType<typeof useRecordsPageAreas> | null = null;
+
+  function useRecordsPageAreas() {
+    const [recordList, setRecordList] = useState(records);
+    const [notice, setNotice] = useState<string | null>(null);
+    const shared = { recordList, setRecordList, setNotice };
+    const settings = useCompanySettings();
+    const owners = useOwnerDirectory({ recordList });
+    const { companySettings } = settings;
+    const { mirror } = useSharedWorkspace({ ...shared, companySettings, sessionEmail: "" });
+    const form = useRecordForm({ ...shared, mirror });
+    const { editingId, resetForm } = form;
+    const portfolio = usePortfolio({ ...shared, mirror, editingId, resetForm });
+    const documentRequests = useDocumentRequests({ ...shared, companySettings });
+    const areas = { settings, owners, form, portfolio, documents: documentRequests };
+    return {
+      ...shared,
+      notice,
+      companySettings,
+      ...form,
+      ...portfolio,
+      ...documentRequests,
+      areas,
+    };
+  }
 
   function Harness() {
-    const state = useAppState();
-    const recordForm = useRecordForm(state);
-    const portfolio = usePortfolio(state, recordForm);
-    const settings = useCompanySettings(state);
-    const owners = useOwnerDirectory(state);
-    const documentRequests = useDocumentRequests(state);
-    useApiSessionStorage(state);
-    latest = { state, portfolio };
-    const { setRecordList, setLoading } = state;
-    useEffect(() => {
-      setRecordList(records);
-      setLoading(false);
-    }, [setRecordList, setLoading]);
+    const state = useRecordsPageAreas();
+    latest = state;
+    const { settings, owners, form, portfolio, documents: documentRequests } = state.areas;
     return (
       <>
         <RecordsPage
-          state={state}
-          recordForm={recordForm}
+          loading={false}
+          hasRecords={state.recordList.length > 0}
+          notice={state.notice}
+          pdfNotice={documentRequests.pdfNotice}
+          form={form}
           portfolio={portfolio}
           documents={documents ?? documentRequests}
         />
         <MainDialogs
-          state={state}
           settings={settings}
           owners={owners}
           portfolio={portfolio}
@@ -63,15 +78,9 @@ export function renderRecordsPage({ records = [], documents }: RecordsPageHarnes
   }
 
   const view = render(<Harness />);
-  return {
-    ...view,
-    state(): AppState {
-      if (!latest) throw new Error("not rendered");
-      return latest.state;
-    },
-    portfolio(): Portfolio {
-      if (!latest) throw new Error("not rendered");
-      return latest.portfolio;
-    },
+  const last = () => {
+    if (!latest) throw new Error("not rendered");
+    return latest;
   };
+  return { ...view, state: last, portfolio: () => last().areas.portfolio };
 }

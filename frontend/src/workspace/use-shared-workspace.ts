@@ -1,15 +1,27 @@
-import { useCallback } from "react";
+import { useCallback, useMemo, useState } from "react";
 
-import type { AppState } from "../app/use-app-state";
+import type { Setter } from "../lib/setter";
 import { useLatest } from "../lib/use-latest";
+import type { CompanySettings } from "../records/company-settings";
+import type { PropertyRecord } from "../records/property-record";
+import type { RecordMirror } from "../records/record-mirror";
 import { replaceAllRecords } from "../records/record-store";
 import { failureMessage } from "./api-answer";
 import { apiAuthCall, logoutApi } from "./api-request";
-import { hasApiAccess, normalizeApiBase } from "./api-session";
+import type { ApiUser, SharedApiSession } from "./api-session";
+import { defaultApiBaseUrl, hasApiAccess, normalizeApiBase } from "./api-session";
+import { ApiSessionKeeper } from "./api-session-keeper";
 import { changeApiUserRole, fetchApiUsers, withChangedUser } from "./api-users";
 import { mergeRecordLists } from "./record-merge";
-import { fetchRemoteRecords, sendDesktopExport } from "./record-exchange";
+import {
+  deleteRemoteRecord,
+  fetchRemoteRecords,
+  pushRecord,
+  sendDesktopExport,
+} from "./record-exchange";
+import { tokenVaultOfThisRun } from "./token-vault";
 import { useApiSessionSource } from "./use-api-session-source";
+import { useApiSessionStorage } from "./use-api-session-storage";
 
 /** Logs a failure under `prefix` and shows its message, or `fallback` when it carries none. */
 function reportFailure(
@@ -22,12 +34,48 @@ function reportFailure(
   setApiNotice(failureMessage(error) || fallback);
 }
 
-/** The shared workspace block's handlers: sign-in and out, user roles, send all and fetch all. */
-export function useSharedWorkspace(state: AppState) {
-  const { apiBaseUrl, setApiSession, setApiPassword, setApiNotice } = state;
-  const { setApiUsers, setApiUsersLoading, setRecordList } = state;
-  const source = useApiSessionSource(state);
-  const latest = useLatest(state);
+export interface SharedWorkspaceInputs {
+  /** The signed-in e-mail: the server account's name. */
+  sessionEmail: string;
+  recordList: PropertyRecord[];
+  setRecordList: Setter<PropertyRecord[]>;
+  companySettings: CompanySettings;
+}
+
+/**
+ * The session with the shared workspace server, kept in web storage (read after the first rendering:
+ * opening its tokens takes a shell call), and the block's state; its handlers (sign-in and out, user
+ * roles, send all and fetch all) and the records' mirror on the server for the areas that change
+ * records.
+ */
+export function useSharedWorkspace(inputs: SharedWorkspaceInputs) {
+  const { setRecordList } = inputs;
+  const apiBaseUrl = defaultApiBaseUrl;
+  const [apiSession, setApiSession] = useState<SharedApiSession | null>(null);
+  const [apiPassword, setApiPassword] = useState("");
+  const [apiNotice, setApiNotice] = useState<string | null>(null);
+  const [apiSessionKeeper] = useState(
+    () =>
+      new ApiSessionKeeper({
+        vault: tokenVaultOfThisRun(),
+        restore: setApiSession,
+        notify: setApiNotice,
+      }),
+  );
+  const [apiUsers, setApiUsers] = useState<ApiUser[]>([]);
+  const [apiUsersLoading, setApiUsersLoading] = useState(false);
+  useApiSessionStorage({ apiSession, apiSessionKeeper });
+  const source = useApiSessionSource({ apiSession, setApiSession, apiSessionKeeper });
+  const latest = useLatest({ ...inputs, apiPassword });
+
+  const mirror = useMemo<RecordMirror>(
+    () => ({
+      active: hasApiAccess(apiSession),
+      push: (record) => pushRecord(source, record),
+      remove: (id) => deleteRemoteRecord(source, id),
+    }),
+    [apiSession, source],
+  );
 
   const changeApiPassword = useCallback(
     (password: string) => {
@@ -157,6 +205,12 @@ export function useSharedWorkspace(state: AppState) {
   }, [latest, setApiNotice, setRecordList, source]);
 
   return {
+    apiSession,
+    apiPassword,
+    apiNotice,
+    apiUsers,
+    apiUsersLoading,
+    mirror,
     changeApiPassword,
     connectApi,
     disconnectApi,
