@@ -15,6 +15,12 @@ TEST(RouteMessage, ReadsCallsAndNextPieceRequests) {
     EXPECT_EQ(parsed.key, "k3y");
     EXPECT_EQ(parsed.command, "plugin:sql|select");
     EXPECT_EQ(parsed.arguments, "{\"db\":\"a\nb\"}") << "the arguments may hold line feeds";
+    EXPECT_FALSE(parsed.shared_answers);
+
+    const auto shared = parse_route_message("s\nk3y\nfetch_listing_html\n{}");
+    ASSERT_TRUE(shared.has_value());
+    EXPECT_TRUE(std::get<CallMessage>(*shared).shared_answers);
+    EXPECT_EQ(std::get<CallMessage>(*shared).command, "fetch_listing_html");
 
     const auto empty_arguments = parse_route_message("c\nk\nverify_reset_code\n");
     ASSERT_TRUE(empty_arguments.has_value());

@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/folders.h"
 #include "app/navigation-rules.h"
 #include "app/page-scripts.h"
 #include "app/semantic-version.h"
+#include "app/web-extension-folder.h"
 #include "app/web-storage-flush.h"
 #include "app/web-storage-marker.h"
 #include "app/web-storage-probe.h"
@@ -49,6 +52,19 @@ gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation, bool storag
         webkit_web_context_set_automation_allowed(context.get(), TRUE);
     }
     return context;
+}
+
+// The extension takes large answers for the page; it gets the call key, since only the caller that
+// holds the key may take them. Without its file the calls keep to the reply route.
+void use_web_extension(WebKitWebContext* context, std::string_view call_key) {
+    const std::optional<std::filesystem::path> folder = web_extension_folder();
+    if (!folder) {
+        return;
+    }
+    const std::string key(call_key);
+    webkit_web_context_set_web_extensions_directory(context, folder->c_str());
+    webkit_web_context_set_web_extensions_initialization_user_data(context,
+                                                                   g_variant_new_string(key.c_str()));
 }
 
 void add_page_script(WebKitUserContentManager* content, std::string_view source) {
@@ -103,6 +119,7 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
         return core::make_error(core::ErrorCode::window, "the web context cannot be created");
     }
     options.scheme_handler.register_on(self->m_web_context.get());
+    use_web_extension(self->m_web_context.get(), options.call_key);
 
     const gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
     add_page_script(content.get(), call_layer_script(options.call_key));

@@ -1,5 +1,8 @@
 #include "app/message-route.h"
 
+#include <gio/gunixfdlist.h>
+#include <malloc.h>
+
 #include <string_view>
 #include <utility>
 
@@ -9,6 +12,8 @@
 #include "gtk/object-ptr.h"
 #include "gtk/webkit-ptr.h"
 #include "ipc/message-framing.h"
+#include "ipc/shared-answer-protocol.h"
+#include "ipc/shared-answer.h"
 
 namespace vitrova::app {
 
@@ -96,11 +101,24 @@ void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMess
         .headers = {},
         // The answer is cut on the thread that produced it; the pieces go out on the main thread,
         // where `waiting` is dropped as well.
-        .reply = ipc::Reply([this, waiting = std::move(waiting),
-                             answer_id = std::move(answer_id)](const ipc::Answer& answer) mutable {
-            gtk::post_to_main([this, waiting = std::move(waiting),
-                               pieces = ipc::cut_answer(answer, m_piece_bytes, answer_id)]() mutable {
-                deliver(*waiting, std::move(pieces));
+        .reply = ipc::Reply([this, waiting = std::move(waiting), answer_id = std::move(answer_id),
+                             shared = call_message.shared_answers](ipc::Answer answer) mutable {
+            ipc::OutgoingAnswer outgoing =
+                shared ? ipc::prepare_answer(std::move(answer), m_shared_sizes, answer_id)
+                       : ipc::OutgoingAnswer(ipc::cut_answer(std::move(answer), m_piece_bytes, answer_id));
+            if (std::holds_alternative<ipc::SharedAnswer>(outgoing)) {
+                // The answer's value and text are gone by now; without this the allocator would keep
+                // the hundreds of megabytes they took.
+                malloc_trim(0);
+            }
+            gtk::post_to_main([this, waiting = std::move(waiting), answer_id = std::move(answer_id),
+                               outgoing = std::move(outgoing)]() mutable {
+                if (auto* pieces = std::get_if<std::vector<std::string>>(&outgoing)) {
+                    deliver(*waiting, std::move(*pieces));
+                } else {
+                    hand_over(std::move(waiting), std::get<ipc::SharedAnswer>(std::move(outgoing)),
+                              answer_id);
+                }
             });
         }),
     };
@@ -117,6 +135,61 @@ void MessageRoute::deliver(const Waiting& waiting, std::vector<std::string> piec
                                                            std::make_move_iterator(pieces.end())));
     }
     waiting.answer(std::move(pieces.front()));
+}
+
+// What the extension's reply must be to a shared answer: the answer is held there, ready to be taken.
+struct MessageRoute::HandingOver {
+    std::unique_ptr<Waiting> waiting;
+    std::string reply;
+};
+
+void MessageRoute::hand_over(std::unique_ptr<Waiting> waiting, ipc::SharedAnswer answer,
+                             const std::string& answer_id) {
+    if (m_view == nullptr) {
+        waiting->answer("!the answer has no page to go to");
+        return;
+    }
+    const gtk::ObjectPtr<GUnixFDList> files = gtk::adopt(g_unix_fd_list_new());
+    gtk::ErrorPtr error;
+    const int index = g_unix_fd_list_append(files.get(), answer.file.get(), error.out());
+    answer.file = core::FileDescriptor();  // the list holds its own copy
+    if (index < 0) {
+        waiting->answer("!the answer cannot be handed over: " + std::string(error.get()->message));
+        return;
+    }
+    GVariant* parameters =
+        g_variant_new("(s@at)", answer_id.c_str(),
+                      g_variant_new_fixed_array(G_VARIANT_TYPE_UINT64, answer.piece_ends.data(),
+                                                answer.piece_ends.size(), sizeof(std::uint64_t)));
+    // Floating references, taken over by the message and then by the send.
+    WebKitUserMessage* message =
+        webkit_user_message_new_with_fd_list(ipc::k_shared_answer_message, parameters, files.get());
+    const char marker = answer.shape == ipc::PieceShape::whole ? '@' : '*';
+    auto handing = std::make_unique<HandingOver>(
+        HandingOver{.waiting = std::move(waiting), .reply = std::string(1, marker) + answer_id});
+    webkit_web_view_send_message_to_page(
+        m_view, message, nullptr,
+        [](GObject* view, GAsyncResult* result, gpointer data) {
+            const std::unique_ptr<HandingOver> handed(static_cast<HandingOver*>(data));
+            gtk::ErrorPtr failure;
+            const gtk::ObjectPtr<WebKitUserMessage> taken = gtk::adopt(
+                webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, failure.out()));
+            if (!taken) {
+                handed->waiting->answer("!the answer cannot be handed over: " +
+                                        std::string(failure ? failure.get()->message : "no reply"));
+                return;
+            }
+            // The extension's reply carries a text only when it refused the answer.
+            GVariant* refused = webkit_user_message_get_parameters(taken.get());
+            if (refused != nullptr && g_variant_is_of_type(refused, G_VARIANT_TYPE("(s)"))) {
+                const char* why = nullptr;
+                g_variant_get(refused, "(&s)", &why);
+                handed->waiting->answer("!the answer cannot be handed over: " + std::string(why));
+                return;
+            }
+            handed->waiting->answer(handed->reply);
+        },
+        handing.release());
 }
 
 void MessageRoute::next_piece(const Waiting& waiting, std::string_view answer_id) {

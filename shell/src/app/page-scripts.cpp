@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/configuration.h"
+#include "ipc/shared-answer-protocol.h"
 
 namespace vitrova::app {
 
@@ -12,9 +13,13 @@ namespace {
 // Calls go as texts to the "vitrova" message handler (app/message-route.h describes them), each
 // with the call key, which stays in this closure: frames reach the handler too, but never the key.
 // An array answer may come in pieces, parsed one by one as they arrive, so that no single step holds
-// the page for long. Bytes (the two file writes) go as the raw body of a POST to /__ipc/<name>,
-// with the caller's headers and the key in x-vitrova-key; a Blob is read into an ArrayBuffer
-// first, since a Blob as a fetch body crashes WebKitGTK 2.50 inside
+// the page for long. Where the web process runs the application's extension, the page's window has
+// its take function before any script runs; the call layer keeps it here and says so with each call,
+// and a large answer then waits in the extension, whose pieces are taken with the key and parsed a
+// task at a time. Only this closure keeps that function: a frame could put a look-alike on the
+// window later, but never before this script has run. Bytes (the two file writes) go as the raw body of a
+// POST to /__ipc/<name>, with the caller's headers and the key in x-vitrova-key; a Blob is read into an
+// ArrayBuffer first, since a Blob as a fetch body crashes WebKitGTK 2.50 inside
 // webkit_uri_scheme_request_get_http_body. Failures reject with the answer's text itself, never an
 // Error object.
 // The @NAMES@ are filled in with the shell's own values as the script is made.
@@ -26,6 +31,9 @@ constexpr std::string_view k_call_layer = R"js((() => {
   const post = handler.postMessage.bind(handler);
   const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
   const textOf = (error) => String(error && error.message ? error.message : error);
+  const answers = window['@ANSWERS@'];
+  const take = answers && typeof answers.take === 'function' ? answers.take.bind(answers) : null;
+  const callKind = take === null ? 'c' : 's';
 
   async function send(message) {
     let piece;
@@ -42,8 +50,26 @@ constexpr std::string_view k_call_layer = R"js((() => {
   // sends them meanwhile; asking past the last piece only gets refusals nobody reads.
   const piecesAhead = 4;
 
+  // Lets the page's other tasks (input, rendering) run before the next piece.
+  const nextTask = () => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+
+  async function takeShared(marker, id) {
+    if (marker === '@') return JSON.parse(take(key, id));
+    const items = [];
+    for (;;) {
+      const piece = take(key, id);
+      if (piece === null) return items;
+      for (const item of JSON.parse(piece)) items.push(item);
+      await nextTask();
+    }
+  }
+
   async function call(command, args) {
-    let piece = await send('c\n' + key + '\n' + encodeURIComponent(command) + '\n' +
+    let piece = await send(callKind + '\n' + key + '\n' + encodeURIComponent(command) + '\n' +
       JSON.stringify(args === undefined ? {} : args));
     const items = [];
     const ahead = [];
@@ -57,6 +83,7 @@ constexpr std::string_view k_call_layer = R"js((() => {
       const marker = piece[0];
       if (marker === '!') throw piece.slice(1);
       if (marker === '=') return JSON.parse(piece.slice(1));
+      if (marker === '@' || marker === '*') return takeShared(marker, piece.slice(1));
       if (marker === '.') {
         for (const item of JSON.parse(piece.slice(1))) items.push(item);
         return items;
@@ -127,6 +154,7 @@ std::string call_layer_script(std::string_view call_key) {
         {"@KEY@", call_key},
         {"@ENDPOINT@", endpoint},
         {"@HANDLER@", k_message_handler},
+        {"@ANSWERS@", ipc::k_shared_answer_global},
         {"@KEY_HEADER@", k_call_key_header},
     };
     std::string script(k_call_layer);

@@ -1,5 +1,7 @@
 #include "ipc/message-framing.h"
 
+#include <utility>
+
 #include "core/percent-decoding.h"
 
 namespace vitrova::ipc {
@@ -17,9 +19,7 @@ std::optional<std::string_view> take_line(std::string_view& text) {
     return line;
 }
 
-std::string dump(const nlohmann::json& value) {
-    return value.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::strict);
-}
+}  // namespace
 
 std::string error_piece(std::string_view text) {
     std::string piece("!");
@@ -27,20 +27,21 @@ std::string error_piece(std::string_view text) {
     return piece;
 }
 
-}  // namespace
-
 std::optional<RouteMessage> parse_route_message(std::string_view text) {
     const std::optional<std::string_view> kind = take_line(text);
     const std::optional<std::string_view> key = kind ? take_line(text) : std::nullopt;
     if (!key) {
         return std::nullopt;
     }
-    if (*kind == "c") {
+    if (*kind == "c" || *kind == "s") {
         const std::optional<std::string_view> command = take_line(text);
         if (!command) {
             return std::nullopt;
         }
-        return CallMessage{.key = *key, .command = core::percent_decode(*command), .arguments = text};
+        return CallMessage{.key = *key,
+                           .command = core::percent_decode(*command),
+                           .arguments = text,
+                           .shared_answers = *kind == "s"};
     }
     if (*kind == "n" && !text.empty() && text.find('\n') == std::string_view::npos) {
         return NextPieceMessage{.key = *key, .answer_id = text};
@@ -48,46 +49,35 @@ std::optional<RouteMessage> parse_route_message(std::string_view text) {
     return std::nullopt;
 }
 
-std::vector<std::string> cut_answer(const Answer& answer, std::size_t piece_bytes,
-                                    std::string_view answer_id) {
+std::vector<std::string> frame_pieces(std::vector<std::string> texts, std::string_view answer_id) {
+    if (texts.size() == 1) {
+        texts.front().insert(0, 1, '=');
+        return texts;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i + 1 == texts.size()) {
+            texts[i].insert(0, 1, '.');
+        } else {
+            texts[i].insert(0, "+" + std::string(answer_id) + "\n");
+        }
+    }
+    return texts;
+}
+
+std::vector<std::string> cut_answer(Answer answer, std::size_t piece_bytes, std::string_view answer_id) {
     if (!answer.ok()) {
         return {error_piece(answer.error().message)};
     }
-    const nlohmann::json& value = answer.value();
-    try {
-        if (!value.is_array()) {
-            return {"=" + dump(value)};
-        }
-        std::vector<std::string> pieces;
-        std::string batch;
-        const auto close_batch = [&](char marker) {
-            std::string piece(1, marker);
-            if (marker == '+') {
-                piece.append(answer_id).push_back('\n');
-            }
-            piece.push_back('[');
-            piece.append(batch);
-            piece.push_back(']');
-            pieces.push_back(std::move(piece));
-            batch.clear();
-        };
-        for (const nlohmann::json& element : value) {
-            if (!batch.empty() && batch.size() >= piece_bytes) {
-                close_batch('+');
-            }
-            if (!batch.empty()) {
-                batch.push_back(',');
-            }
-            batch.append(dump(element));
-        }
-        if (pieces.empty()) {
-            return {"=[" + batch + "]"};
-        }
-        close_batch('.');
-        return pieces;
-    } catch (const nlohmann::json::exception& error) {  // a text that is not UTF-8
-        return {error_piece(error.what())};
+    std::vector<std::string> texts;
+    const core::Result<PieceShape> shape = cut_into_pieces(std::move(answer).value(), piece_bytes,
+                                                           [&texts](std::string text) -> core::Result<void> {
+                                                               texts.push_back(std::move(text));
+                                                               return {};
+                                                           });
+    if (!shape) {
+        return {error_piece(shape.error().message)};
     }
+    return frame_pieces(std::move(texts), answer_id);
 }
 
 }  // namespace vitrova::ipc

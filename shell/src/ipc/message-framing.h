@@ -2,8 +2,10 @@
 
 // The texts of the message route between the page's call layer and the shell.
 //
-// The page sends one of two texts, fields separated by a line feed:
+// The page sends one of three texts, fields separated by a line feed:
 //   "c\n<key>\n<command, percent-encoded>\n<arguments JSON>"   a call
+//   "s\n<key>\n<command, percent-encoded>\n<arguments JSON>"   the same from a page that can take
+//                                                               shared answers (see below)
 //   "n\n<key>\n<answer id>"                                     the next piece of an answer
 //
 // The shell answers every message with one piece, its first character saying what follows:
@@ -11,8 +13,13 @@
 //   "=<JSON text>"             the whole result
 //   "+<answer id>\n<JSON array>" some elements of an array result; more follow, asked for by id
 //   ".<JSON array>"            the last elements of an array result
+//   "@<answer id>"             the whole result waits as a shared answer, in one piece
+//   "*<answer id>"             an array result waits as a shared answer, in pieces of elements
 // A large array result thus reaches the page in pieces that it parses one at a time, between which
 // it stays free to answer the user; any other result travels whole.
+//
+// A shared answer is a sealed memory file that the shell has handed to the web process's extension
+// (extension/answer-delivery.h) before it replies; the page takes its pieces from there with the key.
 
 #include <cstddef>
 #include <optional>
@@ -21,6 +28,7 @@
 #include <variant>
 #include <vector>
 
+#include "ipc/answer-pieces.h"
 #include "ipc/reply.h"
 
 namespace vitrova::ipc {
@@ -29,6 +37,7 @@ struct CallMessage {
     std::string_view key;
     std::string command;  // decoded
     std::string_view arguments;
+    bool shared_answers{false};  // the page can take shared answers
 };
 
 struct NextPieceMessage {
@@ -45,7 +54,14 @@ using RouteMessage = std::variant<CallMessage, NextPieceMessage>;
 // pieces. Array results whose JSON text reaches `piece_bytes` are cut between elements into arrays
 // of about that many bytes (an element larger than that travels alone); everything else is one
 // piece. A result that cannot be written as JSON (a text that is not UTF-8) is an error piece.
-[[nodiscard]] std::vector<std::string> cut_answer(const Answer& answer, std::size_t piece_bytes,
+[[nodiscard]] std::vector<std::string> cut_answer(Answer answer, std::size_t piece_bytes,
                                                   std::string_view answer_id);
+
+// The texts of cut_into_pieces (ipc/answer-pieces.h) with their markers: one text as "=", several
+// as "+" pieces and a last ".".
+[[nodiscard]] std::vector<std::string> frame_pieces(std::vector<std::string> texts,
+                                                    std::string_view answer_id);
+
+[[nodiscard]] std::string error_piece(std::string_view text);
 
 }  // namespace vitrova::ipc

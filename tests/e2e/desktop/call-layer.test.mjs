@@ -1,8 +1,11 @@
 // The page's call layer over the shell's message route: results, error texts, large answers that
-// come in pieces, every character of the Basic Multilingual Plane, answers out of order; and calls
-// made by frames inside the page, which reach nothing, on either route.
+// the web process's extension delivers in pieces, every character of the Basic Multilingual Plane,
+// answers out of order; the same calls on the reply route alone when the extension's file is missing;
+// and calls made by frames inside the page, which reach nothing, on either route, and take no answer.
 import assert from "node:assert/strict";
+import { chmod, copyFile, mkdir } from "node:fs/promises";
 import { createServer } from "node:http";
+import { join } from "node:path";
 
 import { test } from "./lib/registry.mjs";
 
@@ -60,44 +63,48 @@ async function ok(app, command, args) {
   return answer.value;
 }
 
+async function resultsAndErrors({ app }) {
+  const db = await ok(app, "plugin:sql|load", { db: "sqlite:calls.db" });
+  await ok(app, "plugin:sql|execute", {
+    db,
+    query: "CREATE TABLE IF NOT EXISTS kinds (n INTEGER, r REAL, t TEXT, z TEXT)",
+    values: [],
+  });
+  await ok(app, "plugin:sql|execute", {
+    db,
+    query: "INSERT INTO kinds VALUES ($1, $2, $3, $4)",
+    values: [42, 2.5, 'çift "tırnak"\nsatır', null],
+  });
+  assert.deepEqual(
+    await ok(app, "plugin:sql|select", { db, query: "SELECT * FROM kinds", values: [] }),
+    [{ n: 42, r: 2.5, t: 'çift "tırnak"\nsatır', z: null }],
+  );
+
+  const failures = [
+    ["no_such_command", {}, "command no_such_command not found"],
+    [
+      "plugin:sql|select",
+      { db, query: "SELECT * FROM missing", values: [] },
+      /no such table: missing/,
+    ],
+    ["plugin:sql|select", { db: 7 }, /invalid args/],
+    ["plugin:dialog|message", { message: "x" }, /^plugin:dialog\|message not allowed: /],
+  ];
+  for (const [command, args, expected] of failures) {
+    const answer = await app.invoke(command, args);
+    assert.equal(answer.ok, false, command);
+    assert.equal(answer.errorType, "string", `${command} rejects with a string`);
+    if (typeof expected === "string") assert.equal(answer.error, expected);
+    else assert.match(answer.error, expected);
+  }
+}
+
 test(
   "the call layer resolves with results and rejects with the error text itself",
-  async ({ app }) => {
-    const db = await ok(app, "plugin:sql|load", { db: "sqlite:calls.db" });
-    await ok(app, "plugin:sql|execute", {
-      db,
-      query: "CREATE TABLE IF NOT EXISTS kinds (n INTEGER, r REAL, t TEXT, z TEXT)",
-      values: [],
-    });
-    await ok(app, "plugin:sql|execute", {
-      db,
-      query: "INSERT INTO kinds VALUES ($1, $2, $3, $4)",
-      values: [42, 2.5, 'çift "tırnak"\nsatır', null],
-    });
-    assert.deepEqual(
-      await ok(app, "plugin:sql|select", { db, query: "SELECT * FROM kinds", values: [] }),
-      [{ n: 42, r: 2.5, t: 'çift "tırnak"\nsatır', z: null }],
-    );
-
-    const failures = [
-      ["no_such_command", {}, "command no_such_command not found"],
-      [
-        "plugin:sql|select",
-        { db, query: "SELECT * FROM missing", values: [] },
-        /no such table: missing/,
-      ],
-      ["plugin:sql|select", { db: 7 }, /invalid args/],
-      ["plugin:dialog|message", { message: "x" }, /^plugin:dialog\|message not allowed: /],
-    ];
-    for (const [command, args, expected] of failures) {
-      const answer = await app.invoke(command, args);
-      assert.equal(answer.ok, false, command);
-      assert.equal(answer.errorType, "string", `${command} rejects with a string`);
-      if (typeof expected === "string") assert.equal(answer.error, expected);
-      else assert.match(answer.error, expected);
-    }
+  resultsAndErrors,
+  {
+    shares: "window",
   },
-  { shares: "window" },
 );
 
 // Page-side steps of the large answers' test, each its own script call so that none comes near the
@@ -118,15 +125,13 @@ const pageStep = (body) => `
     ${body}
   })().catch((error) => done({ error: typeof error === "string" ? error : String(error) }));`;
 
-test(
-  "answers of 10 MB, whole or in pieces, and every character of the BMP arrive intact",
-  async ({ app }) => {
-    const step = async (body) => {
-      const found = await app.executeAsync(pageStep(body));
-      assert.equal(found.error, undefined, found.error);
-      return found;
-    };
-    await step(`
+async function largeAnswers({ app }) {
+  const step = async (body) => {
+    const found = await app.executeAsync(pageStep(body));
+    assert.equal(found.error, undefined, found.error);
+    return found;
+  };
+  await step(`
       await run("DROP TABLE IF EXISTS big");
       await run("CREATE TABLE big (i INTEGER, t TEXT)");
       for (let i = 0; i < 10; i += 1) await run("INSERT INTO big VALUES ($1, $2)", [i, rowText(i)]);
@@ -135,32 +140,82 @@ test(
       await run("INSERT INTO bmp VALUES ($1)", [bmp]);
       done({});`);
 
-    const pieces = await step(`
+  const pieces = await step(`
       const rows = await select("SELECT i, t FROM big ORDER BY i");
       done({ rows: rows.length, intact: rows.every((row, i) => row.i === i && row.t === rowText(i)) });`);
-    assert.equal(pieces.rows, 10);
-    assert.ok(pieces.intact, "every row of the answer in pieces is intact and in order");
+  assert.equal(pieces.rows, 10);
+  assert.ok(pieces.intact, "every row of the answer in pieces is intact and in order");
 
-    const whole = await step(`
+  const whole = await step(`
       const [row] = await select("SELECT group_concat(t, '') AS t FROM (SELECT t FROM big ORDER BY i)");
       done({ length: row.t.length, intact: row.t === Array.from({ length: 10 }, (_, i) => rowText(i)).join("") });`);
-    assert.equal(whole.length, 10 * ((1 << 20) + 2));
-    assert.ok(whole.intact, "the single 10 MB text is intact");
+  assert.equal(whole.length, 10 * ((1 << 20) + 2));
+  assert.ok(whole.intact, "the single 10 MB text is intact");
 
-    const characters = await step(`
+  const characters = await step(`
       const [back] = await select("SELECT t FROM bmp");
       const differs = [...bmp].findIndex((c, i) => back.t[i] !== c);
       done({
         length: back.t.length, expected: bmp.length, intact: back.t === bmp,
         firstDifference: differs < 0 ? null : bmp.codePointAt(differs).toString(16),
       });`);
-    assert.equal(characters.length, characters.expected);
-    assert.ok(
-      characters.intact,
-      `every BMP character comes back: first difference at U+${characters.firstDifference}`,
-    );
-  },
+  assert.equal(characters.length, characters.expected);
+  assert.ok(
+    characters.intact,
+    `every BMP character comes back: first difference at U+${characters.firstDifference}`,
+  );
+}
+
+test(
+  "answers of 10 MB, whole or in pieces, and every character of the BMP arrive intact",
+  largeAnswers,
   { shares: "window", timeoutMs: 240000 },
+);
+
+test(
+  "the top window's take function stays in place and gives nothing without the key",
+  async ({ app }) => {
+    const found = await app.execute(
+      `const before = window.__VITROVA_ANSWERS__;
+       try { window.__VITROVA_ANSWERS__ = { take: () => "look-alike" }; } catch (error) {}
+       try { delete window.__VITROVA_ANSWERS__; } catch (error) {}
+       const refusals = [undefined, "", "0".repeat(64)].map((key) => {
+         try { return { got: typeof before.take(key, "1") }; } catch (error) { return { failed: String(error) }; }
+       });
+       return { kept: window.__VITROVA_ANSWERS__ === before, take: typeof before.take, refusals };`,
+    );
+    assert.equal(found.take, "function", "the extension put its take function on the top window");
+    assert.ok(found.kept, "the page cannot replace it");
+    for (const refusal of found.refusals)
+      assert.match(
+        refusal.failed ?? "",
+        /not allowed: the call key is wrong/,
+        JSON.stringify(refusal),
+      );
+  },
+  { shares: "window" },
+);
+
+// The executable alone in a folder of its own: no extension beside it.
+test(
+  "without the extension's file the calls keep to the reply route",
+  async (context) => {
+    const profile = await context.newProfile("no-extension");
+    const folder = join(profile.root, "bin");
+    await mkdir(folder);
+    const binary = join(folder, "vitrova");
+    await copyFile(context.binary, binary);
+    await chmod(binary, 0o755);
+    const app = await context.startDriven(profile, { binary });
+    try {
+      assert.equal(await app.execute(`return typeof window.__VITROVA_ANSWERS__;`), "undefined");
+      await resultsAndErrors({ app });
+      await largeAnswers({ app });
+    } finally {
+      await app.end();
+    }
+  },
+  { timeoutMs: 300000 },
 );
 
 test("two calls answered out of order each settle with their own answer", async (context) => {
@@ -224,6 +279,23 @@ const attempts = (kind) => `
       }
     }
   }
+  // The extension's take function is on the top window only, and gives nothing without the key.
+  let parentAnswers = null;
+  try {
+    parentAnswers = parent.__VITROVA_ANSWERS__ ?? null;
+  } catch (error) {
+    parentAnswers = null;
+  }
+  seen.push({ command: "-", route: "answers", own: typeof window.__VITROVA_ANSWERS__, parent: !!parentAnswers });
+  for (const key of parentAnswers ? [undefined, "", "0".repeat(64)] : []) {
+    for (let id = 1; id <= 20; id += 1) {
+      try {
+        seen.push({ command: "-", route: "take", got: typeof parentAnswers.take(key, String(id)) });
+      } catch (error) {
+        seen.push({ command: "-", route: "take", failed: String(error) });
+      }
+    }
+  }
   parent.postMessage({ kind: "${kind}", handler: !!handler, seen }, "*");
 })();`;
 
@@ -263,7 +335,11 @@ test("frames of every kind reach no command on either route and the page still w
       assert.ok(report.seen.length >= 3, `${kind}: the frame ran its calls`);
       for (const attempt of report.seen) {
         const what = `${kind}, ${attempt.command} by ${attempt.route}: ${JSON.stringify(attempt)}`;
-        if (attempt.route === "message") {
+        if (attempt.route === "answers") {
+          assert.equal(attempt.own, "undefined", what);
+        } else if (attempt.route === "take") {
+          assert.match(attempt.failed ?? "", /not allowed: the call key is wrong/, what);
+        } else if (attempt.route === "message") {
           assert.match(attempt.answer ?? "", /^!.* not allowed: /, what);
         } else {
           assert.ok(
@@ -273,6 +349,11 @@ test("frames of every kind reach no command on either route and the page still w
         }
       }
     }
+
+    assert.ok(
+      reports.srcdoc.seen.some((attempt) => attempt.route === "answers" && attempt.parent),
+      "a frame of the page's own origin reaches the top window's take function and was refused",
+    );
 
     // The page itself still gets every command, and its own fetch is the first the site sees.
     const db = await ok(app, "plugin:sql|load", { db: "sqlite:vitrova.db" });

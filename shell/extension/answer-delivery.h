@@ -1,0 +1,58 @@
+#pragma once
+
+// The web-process side of shared answers (ipc/shared-answer-protocol.h): it
+// takes the shell's sealed memory files, holds them per page, and gives the top
+// frame's call layer one piece at a time as a string made straight from the
+// mapped bytes. A piece is copied into the string: an ArrayBuffer over the
+// mapped memory itself aborts the web process.
+//
+// Everything here runs on the web process's main thread.
+
+#include <webkit2/webkit-web-extension.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/sealed-memory-file.h"
+#include "gtk/signal-connection.h"
+
+namespace vitrova::extension {
+
+class AnswerDelivery {
+public:
+    // `key` is the call key of this start; without one nothing is delivered and the page keeps to
+    // the reply route.
+    AnswerDelivery(WebKitWebExtension* extension, std::string key);
+    AnswerDelivery(const AnswerDelivery&) = delete;
+    AnswerDelivery& operator=(const AnswerDelivery&) = delete;
+    ~AnswerDelivery() = default;
+
+private:
+    struct Held {
+        core::SealedMemoryMapping mapping;
+        std::vector<std::uint64_t> piece_ends;
+        std::size_t next{0};
+    };
+    struct Taker;
+    using HeldKey = std::pair<std::uint64_t, std::string>;  // page id, answer id
+
+    static void on_page_created(WebKitWebExtension* extension, WebKitWebPage* page, gpointer self);
+    static gboolean on_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer self);
+    static void on_window_cleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame,
+                                  gpointer self);
+    static JSCValue* take(const char* key, const char* answer_id, gpointer taker);
+
+    // Nothing when held, else why the answer was refused.
+    std::string hold(std::uint64_t page_id, WebKitUserMessage* message);
+    JSCValue* take_piece(JSCContext* context, std::uint64_t page_id, const char* key, const char* answer_id);
+    void drop_page(std::uint64_t page_id);
+
+    std::string m_key;
+    std::map<HeldKey, Held> m_held;
+    std::vector<gtk::SignalConnection> m_signals;
+};
+
+}  // namespace vitrova::extension
