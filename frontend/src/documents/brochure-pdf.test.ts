@@ -6,11 +6,11 @@ import type { CompanySettings } from "../records/company-settings";
 import { defaultSettings } from "../records/company-settings";
 import { makeRecord } from "../testing/record-fixtures";
 import { buildBrochurePdf } from "./brochure-pdf";
-import type { PdfLine } from "./pdf-inspection";
-import { filledRects, hasPdftotext, pdfLines, placedPictures } from "./pdf-inspection";
+import type { PdfLine } from "../testing/pdf-inspection";
+import { filledRects, hasPdftotext, pdfLines, placedPictures } from "../testing/pdf-inspection";
 import { emptyCustomerDetails } from "../records/pdf-request";
 import { placeholderImage } from "../records/placeholder-image";
-import { pngDataUrl } from "./png-fixture";
+import { pngDataUrl } from "../testing/png-fixture";
 import { qrDataUrl } from "./qr-code";
 
 const pdftotext = await hasPdftotext();

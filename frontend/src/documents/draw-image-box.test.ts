@@ -2,9 +2,9 @@ import { describe, expect, it } from "vitest";
 
 import { drawImageBox, fitImageInBox } from "./draw-image-box";
 import { newPdfDocument } from "./pdf-document";
-import { hasPdftotext, pdfLines, placedPictures } from "./pdf-inspection";
+import { hasPdftotext, pdfLines, placedPictures } from "../testing/pdf-inspection";
 import { placeholderImage } from "../records/placeholder-image";
-import { pngDataUrl } from "./png-fixture";
+import { pngDataUrl } from "../testing/png-fixture";
 
 const pdftotext = await hasPdftotext();
 

@@ -3,9 +3,9 @@ import { describe, expect, it } from "vitest";
 import { defaultSettings } from "../records/company-settings";
 import { makeRecord } from "../testing/record-fixtures";
 import { buildBrochurePdf } from "./brochure-pdf";
-import { magickPicture } from "./magick-fixture";
-import { dictionaryEntry, pdfStreams } from "./pdf-streams";
-import { pngDataUrl } from "./png-fixture";
+import { magickPicture } from "../testing/magick-fixture";
+import { dictionaryEntry, pdfStreams } from "../testing/pdf-streams";
+import { pngDataUrl } from "../testing/png-fixture";
 import { buildStatusListPdf } from "./status-list-pdf";
 
 const zlibName = "node:zlib";

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { notoSansBold, notoSansRegular } from "virtual:noto-sans-fonts";
 
 import { newPdfDocument } from "./pdf-document";
-import { hasPdftotext, pdfLines } from "./pdf-inspection";
+import { hasPdftotext, pdfLines } from "../testing/pdf-inspection";
 import { drawText } from "./pdf-text";
 
 const pdftotext = await hasPdftotext();

@@ -5,8 +5,8 @@ import type { CompanySettings } from "../records/company-settings";
 import { defaultSettings } from "../records/company-settings";
 import { makeRecord } from "../testing/record-fixtures";
 import { buildBrochurePdf } from "./brochure-pdf";
-import { pngDataUrl } from "./png-fixture";
-import { qrCodesOnPage } from "./qr-readback";
+import { pngDataUrl } from "../testing/png-fixture";
+import { qrCodesOnPage } from "../testing/qr-readback";
 import { buildStatusListPdf } from "./status-list-pdf";
 
 // Printed and scanned: each page rendered at 150 dpi and read by zbar, as a customer's phone would.

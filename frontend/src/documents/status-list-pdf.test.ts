@@ -3,10 +3,10 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import type { CompanySettings } from "../records/company-settings";
 import { defaultSettings } from "../records/company-settings";
 import { makeRecord } from "../testing/record-fixtures";
-import type { PdfLine } from "./pdf-inspection";
-import { hasPdftotext, pdfLines, placedPictures } from "./pdf-inspection";
+import type { PdfLine } from "../testing/pdf-inspection";
+import { hasPdftotext, pdfLines, placedPictures } from "../testing/pdf-inspection";
 import { emptyCustomerDetails } from "../records/pdf-request";
-import { pngDataUrl } from "./png-fixture";
+import { pngDataUrl } from "../testing/png-fixture";
 import { buildStatusListPdf, saveStatusListPdf } from "./status-list-pdf";
 
 const pdftotext = await hasPdftotext();

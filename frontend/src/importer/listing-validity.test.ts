@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { makeListing } from "./fixtures/parsed-listing";
+import { makeListing } from "../testing/parsed-listing";
 import type { ParsedListing } from "./import-types";
 import { isAcceptableTitle, isValidListing } from "./listing-validity";
 

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 
-import { listingPageHtml } from "./fixtures/listing-page";
+import { listingPageHtml } from "../testing/listing-page";
 import { ImportFailure } from "./import-failure";
 import type { ListingCommands } from "./listing-commands";
 import { parseListingSource } from "./parse-listing-source";
