@@ -1,11 +1,11 @@
-import { render, screen, within } from "@testing-library/react";
+import { screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { App } from "../app/App";
 import type { ShellWindow } from "../ipc/shell-globals";
 import { hashPassword, verifyPassword } from "./password-verifier";
 import { accountKey, sessionKey } from "./user-account";
+import { renderApp } from "../testing/render-app";
 
 // Hashing with the full work factor takes a noticeable moment; give each outcome time to appear.
 const slow = { timeout: 10_000 };
@@ -112,7 +112,7 @@ describe("the access screen's modes", () => {
     },
   ])("$mode: heading, fields and buttons", async (mode) => {
     const flip = await mode.arrange();
-    const { container } = render(<App />);
+    const { container } = renderApp();
     if (typeof flip === "string") await press(flip);
 
     const card = container.querySelector(".app-shell.access-shell > .access-card");
@@ -146,7 +146,7 @@ describe("the access screen's modes", () => {
           readOnly: input.hasAttribute("readonly"),
           placeholder: input.getAttribute("placeholder"),
         }));
-    const view = render(<App />);
+    const view = renderApp();
     expect(describeFields()).toEqual([
       {
         label: "Yeni kullanici e-posta",
@@ -168,7 +168,7 @@ describe("the access screen's modes", () => {
     view.unmount();
 
     await storeAccount("ali@ornek.com", "gizli-sifre");
-    render(<App />);
+    renderApp();
     expect(describeFields()).toEqual([
       {
         label: "E-posta",
@@ -237,7 +237,7 @@ describe("creating the account", () => {
       error: "Lutfen yeni kullanici icin gecerli bir e-posta girin.",
     },
   ])("$typed with $password.length characters", async ({ typed, password, stored, error }) => {
-    render(<App />);
+    renderApp();
     await type("Yeni kullanici e-posta", typed);
     await type("Yeni sifre", password);
     await press("Kullanici olustur ve gir");
@@ -263,7 +263,7 @@ describe("creating the account", () => {
   it("replaces a stored account that cannot be read", async () => {
     localStorage.setItem(accountKey, JSON.stringify({ email: "eski@ornek", passwordHash: "x" }));
     localStorage.setItem(sessionKey, "eski@ornek");
-    render(<App />);
+    renderApp();
     expect(screen.getByRole("heading", { name: "Kullanici Olustur" })).toBeTruthy();
     await type("Yeni kullanici e-posta", "yeni@ornek.com");
     await type("Yeni sifre", "gizli-sifre");
@@ -277,7 +277,7 @@ describe("creating the account", () => {
       if (key === accountKey) throw new DOMException("full", "QuotaExceededError");
       setItem.call(this, key, value);
     });
-    render(<App />);
+    renderApp();
     await type("Yeni kullanici e-posta", "ali@ornek.com");
     await type("Yeni sifre", "gizli-sifre");
     await press("Kullanici olustur ve gir");
@@ -302,7 +302,7 @@ describe("signing in", () => {
     { stored: earlier, email: "IPEK.KAYA@ornek.com", password: "gizli sifre", kept: null },
   ])("$email / '$password' for the stored $stored", async ({ stored, email, password, kept }) => {
     const verifier = await storeAccount(stored, "Gizli sifre");
-    render(<App />);
+    renderApp();
     await type("E-posta", email);
     await type("Sifre", password);
     await press("Giris yap");
@@ -325,7 +325,7 @@ describe("signing in", () => {
       accountKey,
       JSON.stringify({ email: "eski@ornek.com", passwordHash: digest, createdAt: "2020-05-05" }),
     );
-    render(<App />);
+    renderApp();
     await type("E-posta", "eski@ornek.com");
     await type("Sifre", "eski-sifre");
     await press("Giris yap");
@@ -347,7 +347,7 @@ describe("signing in", () => {
   it("signs out to empty fields and back in on the records tab", async () => {
     await storeAccount("ali@ornek.com", "gizli-sifre");
     localStorage.setItem(sessionKey, "ali@ornek.com");
-    render(<App />);
+    renderApp();
     await press("Firma Ayarlari");
     await press("Cikis");
     expect(localStorage.getItem(sessionKey)).toBeNull();
@@ -377,7 +377,7 @@ describe("resetting the password", () => {
   ])("'$code' in the shell: $shell", async ({ code, shell, password, accepted, error }) => {
     if (shell) actAsDesktopShell();
     const verifier = await storeAccount("ali@ornek.com", "eski-sifre");
-    render(<App />);
+    renderApp();
     await press("Sifremi unuttum");
     await type("Reset kodu", code);
     await type("Yeni sifre", password);
@@ -402,7 +402,7 @@ describe("resetting the password", () => {
   it("asks the shell about the trimmed code only, and never about one of the wrong form", async () => {
     actAsDesktopShell();
     await storeAccount("ali@ornek.com", "eski-sifre");
-    render(<App />);
+    renderApp();
     await press("Sifremi unuttum");
     await type("Reset kodu", " qmd-wipek-4815");
     await type("Yeni sifre", "yeni-sifre");
@@ -418,7 +418,7 @@ describe("resetting the password", () => {
 
   it("switches between sign-in and reset keeping the typed values and emptying the line", async () => {
     await storeAccount("ali@ornek.com", "eski-sifre");
-    render(<App />);
+    renderApp();
     await type("E-posta", "ali@ornek.com");
     await type("Sifre", "yanlis-sifre");
     await press("Giris yap");
@@ -444,7 +444,7 @@ describe("starting", () => {
   ])("with the session entry '$session'", async ({ session, main }) => {
     await storeAccount("\u0131pek@ornek.com", "gizli-sifre");
     localStorage.setItem(sessionKey, session);
-    render(<App />);
+    renderApp();
     if (main) {
       await expectMainScreen("\u0131pek@ornek.com");
     } else {
@@ -457,7 +457,7 @@ describe("starting", () => {
   it("shows the create mode for a session without a readable account", () => {
     localStorage.setItem(accountKey, "{");
     localStorage.setItem(sessionKey, "ali@ornek.com");
-    render(<App />);
+    renderApp();
     expect(screen.getByRole("heading", { name: "Kullanici Olustur" })).toBeTruthy();
   });
 });
@@ -465,7 +465,7 @@ describe("starting", () => {
 describe("support from the access screen", () => {
   it("opens above the access screen and closes back to it with the typed values", async () => {
     await storeAccount("ali@ornek.com", "gizli-sifre");
-    const { container } = render(<App />);
+    const { container } = renderApp();
     await type("E-posta", "ali@ornek.com");
     await press("Destek");
 

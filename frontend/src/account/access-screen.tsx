@@ -23,6 +23,54 @@ interface AccessScreenProps {
 
 const emailPlaceholder = "ornek@firma.com";
 
+/** One typed field of the access card: its value's name, its label and its input's attributes. */
+interface AccessInput {
+  name: AccessField;
+  label: string;
+  type: "email" | "password" | "text";
+  placeholder?: string;
+  autoComplete: string;
+}
+
+/** The typed fields of each mode, in their order; every one is required. */
+const fieldsOf: Record<AccessMode, AccessInput[]> = {
+  create: [
+    {
+      name: "newAccountEmail",
+      label: "Yeni kullanici e-posta",
+      type: "email",
+      placeholder: emailPlaceholder,
+      autoComplete: "email",
+    },
+    {
+      name: "newAccountPassword",
+      label: "Yeni sifre",
+      type: "password",
+      autoComplete: "new-password",
+    },
+  ],
+  reset: [
+    { name: "resetCodeInput", label: "Reset kodu", type: "text", autoComplete: "off" },
+    { name: "newPassword", label: "Yeni sifre", type: "password", autoComplete: "new-password" },
+  ],
+  "sign-in": [
+    {
+      name: "loginEmail",
+      label: "E-posta",
+      type: "email",
+      placeholder: emailPlaceholder,
+      autoComplete: "email",
+    },
+    {
+      name: "loginPassword",
+      label: "Sifre",
+      type: "password",
+      placeholder: "Sifreniz",
+      autoComplete: "current-password",
+    },
+  ],
+};
+
 const headings: Record<AccessMode, { kicker: string; title: string; text: string }> = {
   create: {
     kicker: "Ilk Kurulum",
@@ -73,74 +121,18 @@ export function AccessScreen(props: AccessScreenProps) {
         <p>{heading.text}</p>
       </div>
       <form className="access-form" onSubmit={submit}>
-        {mode === "create" && (
-          <>
-            <label>
-              <span>Yeni kullanici e-posta</span>
-              <input
-                type="email"
-                placeholder={emailPlaceholder}
-                autoComplete="email"
-                required
-                {...field("newAccountEmail")}
-              />
-            </label>
-            <label>
-              <span>Yeni sifre</span>
-              <input
-                type="password"
-                autoComplete="new-password"
-                required
-                {...field("newAccountPassword")}
-              />
-            </label>
-          </>
-        )}
         {mode === "reset" && (
-          <>
-            <label>
-              <span>Kullanici e-posta</span>
-              <input type="text" value={accountEmail} readOnly />
-            </label>
-            <label>
-              <span>Reset kodu</span>
-              <input type="text" autoComplete="off" required {...field("resetCodeInput")} />
-            </label>
-            <label>
-              <span>Yeni sifre</span>
-              <input
-                type="password"
-                autoComplete="new-password"
-                required
-                {...field("newPassword")}
-              />
-            </label>
-          </>
+          <label>
+            <span>Kullanici e-posta</span>
+            <input type="text" value={accountEmail} readOnly />
+          </label>
         )}
-        {mode === "sign-in" && (
-          <>
-            <label>
-              <span>E-posta</span>
-              <input
-                type="email"
-                placeholder={emailPlaceholder}
-                autoComplete="email"
-                required
-                {...field("loginEmail")}
-              />
-            </label>
-            <label>
-              <span>Sifre</span>
-              <input
-                type="password"
-                placeholder="Sifreniz"
-                autoComplete="current-password"
-                required
-                {...field("loginPassword")}
-              />
-            </label>
-          </>
-        )}
+        {fieldsOf[mode].map(({ name, label, ...input }) => (
+          <label key={name}>
+            <span>{label}</span>
+            <input {...input} required {...field(name)} />
+          </label>
+        ))}
         {accessError && <div className="notice-card danger-notice">{accessError}</div>}
         <button type="submit" className="primary-button">
           {submitLabels[mode]}

@@ -57,7 +57,8 @@ describe("the main screen", () => {
     await userEvent.click(within(card(villa.title)).getByRole("button", { name: "Sil" }));
 
     await waitFor(() => expect(screen.queryByText(villa.title)).toBeNull(), slow);
-    expect((deleteSelected as HTMLButtonElement).disabled).toBe(true);
+    // The selection is trimmed in the effect after the rendering that drops the card.
+    await waitFor(() => expect((deleteSelected as HTMLButtonElement).disabled).toBe(true), slow);
   });
 
   it("keeps the records tab's cards out of sight while the settings show, and shows the same ones again", async () => {

@@ -1,12 +1,12 @@
-import { render, screen, within } from "@testing-library/react";
+import { screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
-import { App } from "../app/App";
 import { recordsStorageKey } from "../records/fallback-records";
 import { makeRecord } from "../testing/record-fixtures";
 import { storeSignedInUser } from "../testing/signed-in";
 import { manualOwnersKey } from "./manual-owner";
+import { renderApp } from "../testing/render-app";
 
 function dialog() {
   return screen.getByRole("dialog");
@@ -21,7 +21,7 @@ async function press(name: string) {
 }
 
 async function openDirectory() {
-  render(<App />);
+  renderApp();
   await userEvent.click(screen.getByRole("button", { name: "Firma Ayarlari" }));
   await userEvent.click(screen.getByRole("button", { name: "Mulk Sahipleri" }));
 }

@@ -1,8 +1,7 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
+import { fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
-import { App } from "../app/App";
 import { storeSignedInUser } from "../testing/signed-in";
 import {
   defaultKiralikQrUrl,
@@ -11,6 +10,7 @@ import {
   supportEmail,
 } from "../records/build-settings";
 import { defaultSettings, settingsKey } from "../records/company-settings";
+import { renderApp } from "../testing/render-app";
 
 function storedSettings() {
   return JSON.parse(localStorage.getItem(settingsKey) ?? "null") as Record<string, unknown> | null;
@@ -21,7 +21,7 @@ function field(label: string) {
 }
 
 async function openSettingsTab() {
-  render(<App />);
+  renderApp();
   await userEvent.click(screen.getByRole("button", { name: "Firma Ayarlari" }));
 }
 
@@ -69,7 +69,7 @@ describe("the settings form", () => {
   });
 
   it("saves every edit at once, an emptied field staying empty after a restart", async () => {
-    const view = render(<App />);
+    const view = renderApp();
     await userEvent.click(screen.getByRole("button", { name: "Firma Ayarlari" }));
     await userEvent.clear(field("Firma adi"));
     await userEvent.type(field("Danisman"), "Elif");
@@ -201,7 +201,7 @@ describe("the QR link dialog", () => {
 
 describe("the support dialog", () => {
   it("opens from the toolbar with the support address and a mailto link to it", async () => {
-    render(<App />);
+    renderApp();
     await userEvent.click(screen.getByRole("button", { name: "Destek" }));
     const dialog = screen.getByRole("dialog");
     expect(dialog.querySelector(".pdf-customer-content.support-modal-content")).not.toBeNull();

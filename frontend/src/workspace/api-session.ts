@@ -1,4 +1,6 @@
 import { buildValue } from "../lib/build-value";
+import { isObject } from "../lib/is-object";
+import { readStoredJson } from "../lib/stored-json";
 import type { TokenVault } from "./token-vault";
 import { isProtectedToken } from "./token-vault";
 
@@ -51,27 +53,20 @@ export function hasApiAccess(session: SharedApiSession | null): session is Share
  * "viewer", the two expiry times to empty; other keys are dropped.
  */
 export function readStoredApiSession(): SharedApiSession | null {
-  try {
-    const raw = localStorage.getItem(apiSessionKey);
-    if (!raw) return null;
-    const stored: unknown = JSON.parse(raw);
-    if (typeof stored !== "object" || stored === null) return null;
-    const item = stored as Record<string, unknown>;
-    const session: SharedApiSession = {
-      apiUrl: text(item.apiUrl),
-      accessToken: text(item.accessToken),
-      refreshToken: text(item.refreshToken),
-      email: text(item.email),
-      role: text(item.role) || "viewer",
-      accessExpiresAt: text(item.accessExpiresAt),
-      refreshExpiresAt: text(item.refreshExpiresAt),
-    };
-    if (!session.apiUrl || !session.accessToken || !session.refreshToken || !session.email)
-      return null;
-    return session;
-  } catch {
+  const item = readStoredJson(apiSessionKey);
+  if (!isObject(item)) return null;
+  const session: SharedApiSession = {
+    apiUrl: text(item.apiUrl),
+    accessToken: text(item.accessToken),
+    refreshToken: text(item.refreshToken),
+    email: text(item.email),
+    role: text(item.role) || "viewer",
+    accessExpiresAt: text(item.accessExpiresAt),
+    refreshExpiresAt: text(item.refreshExpiresAt),
+  };
+  if (!session.apiUrl || !session.accessToken || !session.refreshToken || !session.email)
     return null;
-  }
+  return session;
 }
 
 async function tokenInClear(field: string, vault: TokenVault | null): Promise<string> {

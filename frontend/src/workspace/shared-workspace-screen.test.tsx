@@ -1,8 +1,7 @@
-import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 
-import { App } from "../app/App";
 import { readFallbackRecords, recordsStorageKey } from "../records/fallback-records";
 import type { PropertyRecord } from "../records/property-record";
 import type { FakeAnswer, SentRequest } from "../testing/fetch-double";
@@ -11,6 +10,7 @@ import { makeRecord } from "../testing/record-fixtures";
 import { storeSignedInUser } from "../testing/signed-in";
 import type { SharedApiSession } from "./api-session";
 import { apiSessionKey } from "./api-session";
+import { renderApp } from "../testing/render-app";
 
 const slow = { timeout: 10_000 };
 vi.setConfig({ testTimeout: 30_000 });
@@ -36,7 +36,7 @@ async function openSettings(records: PropertyRecord[], stored: SharedApiSession 
   storeSignedInUser(email);
   localStorage.setItem(recordsStorageKey, JSON.stringify(records));
   if (stored) localStorage.setItem(apiSessionKey, JSON.stringify(stored));
-  render(<App />);
+  renderApp();
   await screen.findByText(`${records.length} ilan kayitli`, {}, slow);
   await userEvent.click(screen.getByRole("button", { name: "Firma Ayarlari" }));
   // Buttons wait for the start-up load.
