@@ -6,12 +6,11 @@
 // Environment: IMPORTER_FRONTEND, another checkout's front end to measure (default frontend/);
 // BENCH_RUNS, measured runs of each page after one warm-up (default 5); BENCH_ONLY, a piece of the
 // figures to measure (default all); CHROMIUM_PATH.
-import { createRequire } from "node:module";
 import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { launchChromium } from "../../tests/e2e/browser/harness.mjs";
+import { launchChromium, startSourceServer } from "../../tests/e2e/browser/harness.mjs";
 import {
   flatSitemap,
   hostilePages,
@@ -24,7 +23,6 @@ import {
 const root = join(dirname(fileURLToPath(import.meta.url)), "../..");
 const frontend = process.env.IMPORTER_FRONTEND ?? join(root, "frontend");
 const runs = Number(process.env.BENCH_RUNS ?? 5);
-const { createServer } = createRequire(join(frontend, "package.json"))("vite");
 // A parse of a page up to this size should hold the script thread no longer than the limit at a time.
 const largest = 5_000_000;
 const limitMs = 500;
@@ -74,16 +72,7 @@ function median(values) {
   return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-const server = await createServer({
-  root: frontend,
-  configFile: false,
-  appType: "custom",
-  logLevel: "silent",
-  server: { host: "127.0.0.1", port: 0, hmr: false },
-});
-await server.listen();
-const { port } = server.httpServer.address();
-const base = `http://127.0.0.1:${port}/`;
+const { server, base } = await startSourceServer(frontend);
 const browser = await launchChromium(["--js-flags=--expose-gc"]);
 
 try {

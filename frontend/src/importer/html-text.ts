@@ -1,15 +1,18 @@
+import { DecodingMode, decodeHTML } from "entities";
+
+import { nextTask } from "./next-task";
+
 /**
- * Decodes character references the way a textarea's content is decoded: named, decimal and hex
- * references become characters, CR LF and lone CR become LF, tags stay as written.
+ * Decodes character references the way a textarea's content is decoded: named (the legacy ones also
+ * without their semicolon), decimal and hex references become characters, CR LF and lone CR become
+ * LF, a NUL becomes U+FFFD, tags stay as written. Done without a document: handing a whole page to the
+ * HTML parser as a textarea's content took half a second on 5 MB.
  */
 export function decodeHtmlEntities(text: string): string {
   if (!/[&\r]/.test(text)) return text;
-  // An end tag of the textarea would close it early: its "<" goes in as a reference and comes back as
-  // written. A reference never spans a "<", so the rest decodes as it would between such end tags.
-  const inert = text.replace(/<(?=\/textarea)/gi, "&lt;");
-  // The parser drops one line feed right after the start tag: give it ours, so the text's own stays.
-  const doc = new DOMParser().parseFromString(`<textarea>\n${inert}`, "text/html");
-  return doc.querySelector("textarea")?.textContent ?? text;
+  const lines = text.replace(/\r\n?/g, "\n");
+  // A NUL never belongs to a reference, so it can be replaced before or after decoding alike.
+  return decodeHTML(lines, DecodingMode.Legacy).replace(/\0/g, "\uFFFD");
 }
 
 /** The index just after the last match of the global pattern in the text, 0 when there is none. */
@@ -39,14 +42,32 @@ function withoutTags(text: string): string {
   return replaceUpTo(text, text.lastIndexOf(">") + 1, /<[^>]+>/g);
 }
 
+/** The steps from an HTML text to its page text, each on the result of the one before. */
+const pageTextSteps: ReadonlyArray<(text: string) => string> = [
+  (html) => withoutElements(html, "script"),
+  (html) => withoutElements(html, "style"),
+  (html) => html.replace(/<(br|\/p|\/div|\/li|\/tr|\/h\d)>/gi, "\n"),
+  withoutTags,
+  (text) => text.replace(/\u00A0/g, " ").replace(/[ \t]+/g, " "),
+  (text) =>
+    text
+      .replace(/\n\s+/g, "\n")
+      .replace(/\n{2,}/g, "\n")
+      .trim(),
+  decodeHtmlEntities,
+];
+
 /** The page text of an HTML text: plain lines separated by line feeds, references decoded last. */
 export function htmlToText(html: string): string {
-  const withoutCode = withoutElements(withoutElements(html, "script"), "style");
-  const text = withoutTags(withoutCode.replace(/<(br|\/p|\/div|\/li|\/tr|\/h\d)>/gi, "\n"))
-    .replace(/\u00A0/g, " ")
-    .replace(/[ \t]+/g, " ")
-    .replace(/\n\s+/g, "\n")
-    .replace(/\n{2,}/g, "\n")
-    .trim();
-  return decodeHtmlEntities(text);
+  return pageTextSteps.reduce((text, step) => step(text), html);
+}
+
+/** htmlToText in steps that each leave the page's thread before the next: one takes ~0.1 s on 5 MB. */
+export async function htmlToTextInSteps(html: string): Promise<string> {
+  let text = html;
+  for (const step of pageTextSteps) {
+    await nextTask();
+    text = step(text);
+  }
+  return text;
 }

@@ -1,6 +1,7 @@
 import { guessStatus } from "../records/status-rules";
 import { detectCityDistrict } from "./city-district";
-import { htmlToText } from "./html-text";
+import { parseHtmlDocument } from "./html-document";
+import { htmlToTextInSteps } from "./html-text";
 import { ImportFailure, parseJsonText } from "./import-failure";
 import { collapse, stripBom } from "./import-text";
 import type { ParsedListing } from "./import-types";
@@ -98,9 +99,8 @@ async function fromHtml(
   commands: ListingCommands,
 ): Promise<ParsedListing> {
   // A large page takes a while to read: the steps below leave the page's thread between them.
-  const doc = new DOMParser().parseFromString(text, "text/html");
-  await nextTask();
-  const pageText = htmlToText(text);
+  const doc = await parseHtmlDocument(text);
+  const pageText = await htmlToTextInSteps(text);
   await nextTask();
   const label = (...labels: string[]) => labeledValue(pageText, labels);
   const title = titleOf(doc);

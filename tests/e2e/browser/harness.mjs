@@ -23,6 +23,25 @@ export function launchChromium(extraArgs = []) {
   });
 }
 
+/**
+ * Starts Vite on a front end's sources (default frontend/), so that a page can import its modules as
+ * written; resolves with the server and its base address. Close the server when done.
+ */
+export async function startSourceServer(
+  root = new URL("../../../frontend", import.meta.url).pathname,
+) {
+  const { createServer } = createRequire(`${root}/package.json`)("vite");
+  const server = await createServer({
+    root,
+    configFile: false,
+    appType: "custom",
+    logLevel: "silent",
+    server: { host: "127.0.0.1", port: 0, hmr: false },
+  });
+  await server.listen();
+  return { server, base: `http://127.0.0.1:${server.httpServer.address().port}/` };
+}
+
 const registered = [];
 
 /** Registers one test: fn({ page, context, baseUrl, artifacts }) runs in a fresh browser context. */

@@ -1,0 +1,40 @@
+import { nextTask } from "./next-task";
+
+/** Texts longer than this are handed to the HTML parser in pieces of about this many characters. */
+const defaultPieceLength = 256 * 1024;
+
+/**
+ * Where a piece that should end near `from` ends: before the first "<" within a few thousand
+ * characters, else at `from` but never between a CR and its LF or inside a surrogate pair. The parser
+ * takes its input at any point, as from the network; these cuts only keep clear of its edge cases.
+ */
+function pieceEnd(text: string, from: number): number {
+  if (from >= text.length) return text.length;
+  const tag = text.indexOf("<", from);
+  if (tag >= 0 && tag - from < 4096) return tag;
+  const before = text.charCodeAt(from - 1);
+  const splitsPair = before >= 0xd800 && before <= 0xdbff;
+  return splitsPair || before === 13 ? from + 1 : from;
+}
+
+/**
+ * The text parsed as an inert HTML document, as DOMParser parses it. A long text is written into a
+ * document without a window in pieces, one task each: a 5 MB page held the thread for most of a
+ * second in one DOMParser call. Such a document runs no script and loads nothing, like DOMParser's.
+ */
+export async function parseHtmlDocument(
+  text: string,
+  pieceLength = defaultPieceLength,
+): Promise<Document> {
+  if (text.length <= pieceLength) return new DOMParser().parseFromString(text, "text/html");
+  const doc = document.implementation.createHTMLDocument("");
+  doc.open();
+  for (let start = 0; start < text.length;) {
+    const end = pieceEnd(text, start + pieceLength);
+    doc.write(text.slice(start, end));
+    start = end;
+    await nextTask();
+  }
+  doc.close();
+  return doc;
+}
