@@ -38,6 +38,20 @@ describe("pickByKeyHint", () => {
   });
 });
 
+describe("pickByKeyHint on names that lower-case differently inside a longer text", () => {
+  it.each<[string, Record<string, unknown>, string[], string]>([
+    ["a capital sigma ending a name lowers as final", { ΟΔΟΣ: "a", ΑΒ: "b" }, ["ς"], "a"],
+    ["a capital sigma starting a name does not", { ΑΣ: "a", ΣΑ: "b" }, ["σα"], "b"],
+    ["an I with a combining dot above becomes i", { "I\u0307": "a", KAT: "3" }, ["kat"], "3"],
+    ["a NUL inside a name", { "x\0id": "7" }, ["id"], "7"],
+    ["a hint never spans two names", { xa: "1", b: "2" }, ["a\0b"], ""],
+    ["an empty hint takes the first member", { a: "1", b: "2" }, [""], "1"],
+    ["no members", {}, ["", "id"], ""],
+  ])("%s", (_why, object, hints, expected) => {
+    expect(pickByKeyHint(object, hints)).toBe(expected);
+  });
+});
+
 describe("mapObjectToListing", () => {
   it("reads every field by its hints", () => {
     const listing = mapObjectToListing(
