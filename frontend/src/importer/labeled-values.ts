@@ -47,21 +47,68 @@ class LabelTail {
 }
 
 /**
- * The rest of the line after the first of the labels (in list order) found in the text, after optional
- * blanks and colon, trimmed; a label ending its line takes the next line. Case-insensitive; empty when
- * no label is found. The same as searching `label\s*:?\s*([^\n]+)` with flag i, in linear time.
+ * Where each of the labels first occurs in the text, case-insensitively (-1 for none): one search of
+ * all labels at once through the text, dropping each label from the search once found, instead of one
+ * search of the whole text for every label.
  */
-export function findLabeledValue(text: string, labels: readonly string[]): string {
-  const tail = new LabelTail(text);
-  for (const label of labels) {
-    const search = new RegExp(escapePattern(label), "gi");
-    for (let found = search.exec(text); found; found = search.exec(text)) {
-      const value = tail.valueAt(found.index + found[0].length);
-      if (value !== null) return value;
-      search.lastIndex = found.index + 1;
-    }
+function firstOccurrences(text: string, labels: readonly string[]): Map<string, number> {
+  const found = new Map<string, number>();
+  let left = [...new Set(labels)].filter((label) => {
+    found.set(label, label === "" ? 0 : -1);
+    return label !== "";
+  });
+  let from = 0;
+  while (left.length > 0) {
+    const any = new RegExp(left.map(escapePattern).join("|"), "gi");
+    any.lastIndex = from;
+    const match = any.exec(text);
+    if (!match) break;
+    // Other labels may start at the same place as the one the search stopped at.
+    const at = match.index;
+    left = left.filter((label) => {
+      const here = new RegExp(escapePattern(label), "iy");
+      here.lastIndex = at;
+      if (!here.test(text)) return true;
+      found.set(label, at);
+      return false;
+    });
+    from = at + 1;
   }
-  return "";
+  return found;
+}
+
+/**
+ * The labelled values of one text for a fixed set of labels, searched for once. A value is the rest of
+ * the line after the first of the labels (in list order) found in the text, after optional blanks and
+ * colon, trimmed; a label ending its line takes the next line. Case-insensitive; empty when no label
+ * is found. The same as searching `label\s*:?\s*([^\n]+)` with flag i for each label in turn.
+ */
+export class LabeledValues {
+  private readonly tail: LabelTail;
+  private readonly firstAt: Map<string, number>;
+
+  constructor(text: string, labels: readonly string[]) {
+    this.tail = new LabelTail(text);
+    this.firstAt = firstOccurrences(text, labels);
+  }
+
+  /** The value for the labels, each of which must be one of those the values were made for. */
+  value(labels: readonly string[]): string {
+    for (const label of labels) {
+      const at = this.firstAt.get(label) ?? -1;
+      if (at < 0) continue;
+      // The tail fails only where nothing but line feeds is left, so if it fails after the label's
+      // first occurrence it fails after every later one too.
+      const value = this.tail.valueAt(at + label.length);
+      if (value !== null) return value;
+    }
+    return "";
+  }
+}
+
+/** The labelled value of the text for the labels, as LabeledValues gives it. */
+export function findLabeledValue(text: string, labels: readonly string[]): string {
+  return new LabeledValues(text, labels).value(labels);
 }
 
 const noise =

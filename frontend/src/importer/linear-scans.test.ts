@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { htmlToText } from "./html-text";
 import { escapePattern } from "./import-text";
-import { findLabeledValue, findPrice, firstMatch } from "./labeled-values";
+import { findLabeledValue, findPrice, firstMatch, LabeledValues } from "./labeled-values";
 import { titleAreaPattern, titleFloorPattern, titleRoomsPattern } from "./title-patterns";
 
 // The scans of page texts and titles work in linear time; on short texts built from the pieces that
@@ -75,6 +75,33 @@ describe("linear scans agree with the plain patterns", () => {
     for (const text of texts(2, alphabet, 14))
       for (const labels of labelLists)
         expect(findLabeledValue(text, labels)).toBe(plainLabeledValue(text, labels));
+  });
+
+  it("labelled values of one text searched for all label lists at once", () => {
+    const alphabet = [
+      "İlan No",
+      "ilan",
+      "İlan Durumu",
+      "Durum",
+      "Oda",
+      "Oda Sayısı",
+      ":",
+      " ",
+      "\n",
+    ];
+    alphabet.push("x", "ODA SAYISI", "durumu");
+    const labelLists = [
+      ["Durum", "İlan Durumu"],
+      ["İlan No", "Ilan No"],
+      ["Oda Sayısı", "Oda Sayisi", "Oda"],
+      ["İlan", "n"],
+      [""],
+    ];
+    for (const text of texts(5, alphabet, 12)) {
+      const values = new LabeledValues(text, labelLists.flat());
+      for (const labels of labelLists)
+        expect(values.value(labels)).toBe(plainLabeledValue(text, labels));
+    }
   });
 
   it("prices", () => {

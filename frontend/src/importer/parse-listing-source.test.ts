@@ -94,6 +94,11 @@ describe("parseListingSource: HTML listing page", () => {
       "<h1>Ev 1</h1><p>İlan No: 10</p><p>İlan Fiyatı: 20.000 TL</p><p>Açıklama</p>",
       { description: "Ev 1\nİlan No: 10\nİlan Fiyatı: 20.000 TL\nAçıklama" },
     ],
+    [
+      "of a longer page only the first 12 lines, when the heading ends the page",
+      `<h1>Ev 2</h1><p>İlan No: 11</p><p>İlan Fiyatı: 20.000 TL</p>${"<p>satir</p>".repeat(11)}<p>Açıklama</p>`,
+      { description: `Ev 2\nİlan No: 11\nİlan Fiyatı: 20.000 TL${"\nsatir".repeat(9)}` },
+    ],
   ])("%s", async (_why, html, expected) => {
     expect(await parseListingSource(html, pageUrl, fakeCommands())).toMatchObject(expected);
   });

@@ -6,7 +6,7 @@ import { ImportFailure, parseJsonText } from "./import-failure";
 import { collapse, stripBom } from "./import-text";
 import type { ParsedListing } from "./import-types";
 import { findListingObject, mapObjectToListing, type NamedMembers } from "./json-listing";
-import { firstMatch, findPrice, labeledValue } from "./labeled-values";
+import { cleanLabeledValue, firstMatch, findPrice, LabeledValues } from "./labeled-values";
 import { shellListingCommands, type ListingCommands } from "./listing-commands";
 import { findDescription } from "./listing-description";
 import { nextTask } from "./next-task";
@@ -21,6 +21,40 @@ export const invalidListingMessage = "Gecerli ilan verisi bulunamadi.";
 
 /** How many sitemap addresses one call follows in a row before it reads the text in hand instead. */
 const maxSitemapHops = 5;
+
+/** The labels of a listing page's fields, each field's in the order they are tried. */
+const pageLabels = {
+  price: ["İlan Fiyatı", "Ilan Fiyati"],
+  status: ["Durum", "İlan Durumu", "Ilan Durumu", "Kategori"],
+  listingNo: ["İlan No", "Ilan No"],
+  propertyAuthorizationNo: [
+    "Taşınmaz Yetki Belge No",
+    "Tasinmaz Yetki Belge No",
+    "Taşınmaz Yetki Numara",
+    "Tasinmaz Yetki Numara",
+    "Yetki Belge No",
+  ],
+  eidsNo: ["EIDS No", "Eids No"],
+  city: ["Şehir", "Sehir"],
+  district: ["İlçe", "Ilce"],
+  squareMeters: ["Brüt Alan", "Brut Alan", "Net Alan", "Metrekare"],
+  rooms: ["Oda Sayısı", "Oda Sayisi", "Oda"],
+  bathrooms: ["Banyo Sayısı", "Banyo Sayisi", "Banyo"],
+  floor: ["Bulunduğu Kat", "Bulundugu Kat", "Kat"],
+  siteName: ["Site Adı", "Site Adi"],
+  deedStatus: ["Tapu Durumu"],
+  description: ["Açıklama", "Aciklama", "İlan Açıklaması", "Ilan Aciklamasi"],
+} as const satisfies Record<string, readonly string[]>;
+
+/** The text's first `count` lines joined by line feeds, found without splitting the whole text. */
+function firstLines(text: string, count: number): string {
+  let end = -1;
+  for (let line = 0; line < count; line += 1) {
+    end = text.indexOf("\n", end + 1);
+    if (end < 0) return text;
+  }
+  return text.slice(0, end);
+}
 
 const listingElementNames = new Set(["ilan", "property", "estate", "item", "row", "record"]);
 
@@ -102,46 +136,33 @@ async function fromHtml(
   const doc = await parseHtmlDocument(text);
   const pageText = await htmlToTextInSteps(text);
   await nextTask();
-  const label = (...labels: string[]) => labeledValue(pageText, labels);
+  const values = new LabeledValues(pageText, Object.values(pageLabels).flat());
+  const label = (field: keyof typeof pageLabels) =>
+    cleanLabeledValue(values.value(pageLabels[field]));
   const title = titleOf(doc);
   const place = detectCityDistrict(pageText, title);
   const description = findDescription(doc, pageText, title);
   await nextTask();
-  const price = label("İlan Fiyatı", "Ilan Fiyati") || findPrice(pageText);
-  const status = guessStatus(
-    label("Durum", "İlan Durumu", "Ilan Durumu", "Kategori"),
-    title,
-    description,
-    pageText,
-  );
+  const price = label("price") || findPrice(pageText);
+  const status = guessStatus(label("status"), title, description, pageText);
   const images = await fetchPhotos(photoAddresses(doc, xml, address), commands);
   return validOrFail({
     title,
     price,
     status,
-    listingNo: label("İlan No", "Ilan No"),
-    propertyAuthorizationNo: label(
-      "Taşınmaz Yetki Belge No",
-      "Tasinmaz Yetki Belge No",
-      "Taşınmaz Yetki Numara",
-      "Tasinmaz Yetki Numara",
-      "Yetki Belge No",
-    ),
-    eidsNo: label("EIDS No", "Eids No"),
-    city: place.city || label("Şehir", "Sehir"),
-    district: place.district || label("İlçe", "Ilce"),
+    listingNo: label("listingNo"),
+    propertyAuthorizationNo: label("propertyAuthorizationNo"),
+    eidsNo: label("eidsNo"),
+    city: place.city || label("city"),
+    district: place.district || label("district"),
     squareMeters:
-      firstMatch(title, [titleAreaPattern]) ||
-      label("Brüt Alan", "Brut Alan", "Net Alan", "Metrekare").replace(/[^\d,.]/g, ""),
-    rooms: firstMatch(title, [titleRoomsPattern]) || label("Oda Sayısı", "Oda Sayisi", "Oda"),
-    bathrooms: label("Banyo Sayısı", "Banyo Sayisi", "Banyo"),
-    floor: firstMatch(title, [titleFloorPattern]) || label("Bulunduğu Kat", "Bulundugu Kat", "Kat"),
-    siteName: label("Site Adı", "Site Adi"),
-    deedStatus: label("Tapu Durumu"),
-    description:
-      description ||
-      label("Açıklama", "Aciklama", "İlan Açıklaması", "Ilan Aciklamasi") ||
-      pageText.split("\n").slice(0, 12).join("\n"),
+      firstMatch(title, [titleAreaPattern]) || label("squareMeters").replace(/[^\d,.]/g, ""),
+    rooms: firstMatch(title, [titleRoomsPattern]) || label("rooms"),
+    bathrooms: label("bathrooms"),
+    floor: firstMatch(title, [titleFloorPattern]) || label("floor"),
+    siteName: label("siteName"),
+    deedStatus: label("deedStatus"),
+    description: description || label("description") || firstLines(pageText, 12),
     images,
   });
 }
