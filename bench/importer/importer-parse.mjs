@@ -1,7 +1,9 @@
 // The listing importer's parse of pages that are hostile to its text scans, against an ordinary listing
 // page of the same size, in Debian's Chromium: the time one parseListingSource call takes (photo
-// fetches answered at once), and the longest task of the page's script thread meanwhile. Prints
-// medians and ratios; times are reported, never judged.
+// fetches answered at once), and the longest task of the page's script thread meanwhile, each against
+// the same for the ordinary page (tasks under 50 ms are not reported by the browser and count as 50),
+// and the longest task of any 5 MB text against the limit of half a second. Prints medians and
+// ratios with the load average; times are reported, never judged.
 //
 // Environment: IMPORTER_FRONTEND, another checkout's front end to measure (default frontend/);
 // BENCH_RUNS, measured runs of each page after one warm-up (default 5); BENCH_ONLY, a piece of the
@@ -144,7 +146,7 @@ try {
     const hostileName = "hostile";
     await put(ordinaryName, ordinaryText(size));
     await put(hostileName, hostileText(size));
-    const times = { ordinary: [], hostile: [], longest: [] };
+    const times = { ordinary: [], hostile: [], ordinaryHold: [], hostileHold: [] };
     let outcome = "";
     // The two pages take turns, so that a change in the machine's load reaches both alike.
     for (let run = 0; run <= runs; run += 1) {
@@ -154,7 +156,8 @@ try {
       if (run === 0) continue;
       times.ordinary.push(ordinary.ms);
       times.hostile.push(hostile.ms);
-      times.longest.push(Math.max(ordinary.longest, hostile.longest));
+      times.ordinaryHold.push(ordinary.longest);
+      times.hostileHold.push(hostile.longest);
     }
     await page.evaluate(
       (names) => names.forEach((name) => delete window.__pages[name]),
@@ -166,8 +169,10 @@ try {
       size,
       ordinary: median(times.ordinary),
       hostile: median(times.hostile),
-      longest: median(times.longest),
+      ordinaryHold: median(times.ordinaryHold),
+      hostileHold: median(times.hostileHold),
       outcome,
+      load: loadavg()[0],
     });
   }
   const loadAfter = loadavg()[0];
@@ -180,16 +185,25 @@ try {
   for (const row of rows) {
     console.error(
       `  ${row.label}: ${row.hostile.toFixed(1)} ms, ${row.against} ${row.ordinary.toFixed(1)} ms ` +
-        `(${(row.hostile / row.ordinary).toFixed(2)}x), longest task ${row.longest.toFixed(1)} ms; ` +
-        `result: ${row.outcome}`,
+        `(${(row.hostile / row.ordinary).toFixed(2)}x); longest task ${row.hostileHold.toFixed(0)} ms, ` +
+        `${row.against} ${row.ordinaryHold.toFixed(0)} ms ` +
+        `(${(row.hostileHold / row.ordinaryHold).toFixed(2)}x); result: ${row.outcome}; ` +
+        `load average ${row.load.toFixed(1)}`,
     );
   }
   // For bench/run: figure, ours (the hostile page), its limit (the ordinary page), unit, target ratio.
   for (const row of rows) {
     const figure = `importer, ${row.label}: against ${row.against}`;
     console.log([figure, row.hostile.toFixed(2), row.ordinary.toFixed(2), "ms", target].join("\t"));
+    const hold = `importer, longest task, ${row.label}: against ${row.against}`;
+    const holds = [row.hostileHold.toFixed(2), row.ordinaryHold.toFixed(2)];
+    console.log([hold, ...holds, "ms", target].join("\t"));
   }
-  const longest = Math.max(...rows.filter((row) => row.size === largest).map((row) => row.longest));
+  const longest = Math.max(
+    ...rows
+      .filter((row) => row.size === largest)
+      .map((row) => Math.max(row.hostileHold, row.ordinaryHold)),
+  );
   const figure = `importer, longest hold of the script thread by a 5 MB text: against ${limitMs} ms`;
   console.log([figure, longest.toFixed(2), limitMs, "ms", 1].join("\t"));
 } finally {
