@@ -1,6 +1,7 @@
 // Command route: the records of the start-up load (500 records with four photos of about 100 KB
 // each) from plugin:sql|select to parsed rows in a web view's page, through the shell's own call
-// layer and message route, and through a custom-scheme fetch as the calls went before; against a
+// layer, message route and web-process extension, and through a custom-scheme fetch as the calls
+// went before; against a
 // plain sqlite3 read of the same rows with their JSON encoding. Beside them, the longest the page's
 // thread was held while the rows came in through the message route, against the 100 ms within
 // which the page must answer the user. Prints rows for bench/run (details on standard error); exits
@@ -25,7 +26,6 @@
 #include "../record-load/plain-read.h"
 #include "../record-load/record-fixture.h"
 #include "../record-load/scratch-folder.h"
-#include "app/bridge-routes.h"
 #include "app/configuration.h"
 #include "app/message-route.h"
 #include "app/page-scripts.h"
@@ -228,18 +228,32 @@ int run(std::size_t records, int rounds) {
         .permission_check =
             app::permission_check(std::make_shared<const vitrova::permissions::RuntimeAuthority>(
                 vitrova::permissions::build_runtime_authority())),
-        .bridges = {{"sql", app::sql_routes(sql)}},
+        .bridges = {{"sql", [&sql](std::string_view command,
+                                   ipc::Call call) { sql.handle(command, std::move(call)); }}},
         .invoke_handler = nullptr,
     });
     const vitrova::assets::EmbeddedFiles no_files(vitrova::assets::EmbeddedTable{});
     app::SchemeHandler scheme(no_files, router);
-    // VITROVA_BENCH_PIECE_BYTES tries another piece size than the shell's.
-    const char* piece_bytes = g_getenv("VITROVA_BENCH_PIECE_BYTES");
+    // VITROVA_BENCH_PIECE_BYTES and VITROVA_BENCH_SHARED_PIECE_BYTES try other piece sizes than the
+    // shell's, of the reply route and of shared answers.
+    const auto size_from = [](const char* name, std::size_t otherwise) {
+        const char* value = g_getenv(name);
+        return value != nullptr ? std::stoul(value) : otherwise;
+    };
     app::MessageRoute route(
-        router, key.value(),
-        piece_bytes != nullptr ? std::stoul(piece_bytes) : app::MessageRoute::k_piece_bytes);
+        router, key.value(), size_from("VITROVA_BENCH_PIECE_BYTES", app::MessageRoute::k_piece_bytes),
+        size_from("VITROVA_BENCH_SHARED_PIECE_BYTES", app::MessageRoute::k_shared_piece_bytes));
 
     const gtk::ObjectPtr<WebKitWebContext> context = gtk::adopt(webkit_web_context_new_ephemeral());
+    // The shell's web-process extension from the bench build, as the application finds it beside
+    // itself; VITROVA_BENCH_NO_EXTENSION leaves it out, so that every answer takes the reply route.
+    if (g_getenv("VITROVA_BENCH_NO_EXTENSION") == nullptr) {
+        const std::filesystem::path extensions =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "shell" / "web-extensions";
+        webkit_web_context_set_web_extensions_directory(context.get(), extensions.c_str());
+        webkit_web_context_set_web_extensions_initialization_user_data(
+            context.get(), g_variant_new_string(std::string(key.value().text()).c_str()));
+    }
     scheme.register_on(context.get());
     const gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
     const std::string query = bench::select_records_statement();

@@ -60,6 +60,10 @@ export function launch(name, path, env) {
         });
       });
     },
+    /** Everything the program wrote on standard output so far. */
+    get output() {
+      return text;
+    },
     get ended() {
       return entry.ended;
     },

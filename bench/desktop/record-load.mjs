@@ -44,6 +44,9 @@ const settleMs = 3000;
 const painted = (count) =>
   new RegExp(`^vitrova-startup-probe records-painted ${count} (\\d+)$`, "m");
 const bareLoaded = /^bare-window load-finished (\d+)$/m;
+// The longest the page's thread was held from the first rendering to the records painted.
+const longestHold = /^vitrova-startup-probe longest-hold (\d+) \d+$/m;
+const holdTarget = 100;
 
 const load = () => loadavg()[0].toFixed(1);
 const warmUp = "warm-up";
@@ -67,9 +70,15 @@ async function applicationLoad(profile, count, withMemory) {
   const running = launch("vitrova", application, profile.env);
   try {
     const ms = await running.at(painted(count), capMs(count));
-    if (!withMemory) return { ms };
+    const hold = Number(longestHold.exec(running.output)?.[1] ?? NaN);
+    // Where the time went: the probe's earlier lines, in milliseconds from the start.
+    const marks = {
+      rendered: await running.at(/^vitrova-startup-probe first-render (\d+)$/m, 1000),
+      counted: await running.at(/^vitrova-startup-probe records-counted \d+ (\d+)$/m, 1000),
+    };
+    if (!withMemory) return { ms, hold, marks };
     await sleep(settleMs);
-    return { ms, memory: summariseMemory(processTreeMemory(running.pid)) };
+    return { ms, hold, marks, memory: summariseMemory(processTreeMemory(running.pid)) };
   } catch (error) {
     if (error instanceof TimedOut) return { ms: null };
     throw error;
@@ -92,7 +101,7 @@ async function bareMemory(profile) {
 async function measureSize(count, { profile, database }, bareProfile) {
   const runs = runsOf(count);
   const withMemory = count === memorySize;
-  const times = { ours: [], plain: [], memory: [], bare: [] };
+  const times = { ours: [], plain: [], memory: [], bare: [], hold: [] };
   const steps = {
     async ours(label) {
       const result = await applicationLoad(profile, count, withMemory);
@@ -101,11 +110,14 @@ async function measureSize(count, { profile, database }, bareProfile) {
         return false;
       }
       console.error(
-        `${count} records ${label}: painted after ${result.ms.toFixed(0)} ms` +
+        `${count} records ${label}: App rendered after ${result.marks.rendered.toFixed(0)} ms, ` +
+          `the count shown after ${result.marks.counted.toFixed(0)} ms, painted after ` +
+          `${result.ms.toFixed(0)} ms; the page's thread held at most ${result.hold} ms` +
           (result.memory ? `; ${result.memory.text}` : ""),
       );
       if (counted(label)) {
         times.ours.push(result.ms);
+        times.hold.push(result.hold);
         if (result.memory) times.memory.push(result.memory.pss);
       }
       return true;
@@ -172,6 +184,15 @@ function report(results) {
     const ours = median(times.ours);
     ratios.set(count, ours / plain);
     row(`${figure} (median of ${runs})`, ours, plain, "ms", loadTarget[count] ?? "-");
+    if (count >= 500) {
+      row(
+        `the same: the longest the page's thread was held meanwhile (median of ${runs})`,
+        median(times.hold),
+        holdTarget,
+        "ms",
+        "1",
+      );
+    }
     if (times.memory.length > 0) {
       row(
         `${memoryFigure(count)} (median of ${times.memory.length})`,

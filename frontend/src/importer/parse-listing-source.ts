@@ -9,7 +9,7 @@ import { findListingObject, mapObjectToListing, type NamedMembers } from "./json
 import { cleanLabeledValue, firstMatch, findPrice, LabeledValues } from "./labeled-values";
 import { shellListingCommands, type ListingCommands } from "./listing-commands";
 import { findDescription } from "./listing-description";
-import { nextTask } from "./next-task";
+import { nextTask } from "../lib/next-task";
 import { isListingImageUrl, resolveUrl } from "./listing-urls";
 import { isValidListing } from "./listing-validity";
 import { readSitemapImageLocs, readSitemapLocs } from "./sitemap-reading";

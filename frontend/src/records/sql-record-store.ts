@@ -1,4 +1,5 @@
 import { isObject } from "../lib/is-object";
+import { nextTask } from "../lib/next-task";
 import { invoke as invokeShell } from "../ipc/invoke";
 import { execute, openPropertiesDatabase } from "./properties-database";
 import type { Invoke } from "./properties-database";
@@ -22,6 +23,26 @@ export interface SqlRecordStore extends RecordStore {
 }
 
 function ignore(): void {}
+
+/** About this long at most the conversion of rows holds the page before it lets other tasks run. */
+const conversionSliceMs = 10;
+
+/**
+ * The rows as records, in order, converted a slice at a time: each row's photo list is JSON text to
+ * parse, hundreds of megabytes for a large portfolio, and the page must answer the user meanwhile.
+ */
+async function rowsToRecords(rows: readonly Record<string, unknown>[]): Promise<PropertyRecord[]> {
+  const records: PropertyRecord[] = [];
+  let sliceStart = performance.now();
+  for (const row of rows) {
+    records.push(rowToRecord(row));
+    if (performance.now() - sliceStart >= conversionSliceMs) {
+      await nextTask();
+      sliceStart = performance.now();
+    }
+  }
+  return records;
+}
 
 /** Loads newest change first; a new record's place is the table's order, not the call's. */
 export function createSqlRecordStore(invoke: Invoke = invokeShell): SqlRecordStore {
@@ -52,7 +73,7 @@ export function createSqlRecordStore(invoke: Invoke = invokeShell): SqlRecordSto
     if (!Array.isArray(rows) || !rows.every(isObject)) {
       throw "plugin:sql|select: the bridge answered without a list of rows";
     }
-    return rows.map(rowToRecord);
+    return rowsToRecords(rows);
   }
 
   async function replaceInTransaction(db: string, merge: RecordsMerge): Promise<PropertyRecord[]> {

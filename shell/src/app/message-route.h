@@ -40,9 +40,10 @@ public:
     // longer it is. A record with four photos (about 530 KB) goes alone.
     static constexpr std::size_t k_piece_bytes = std::size_t{256} << 10U;
     // A page whose extension takes shared answers gets every answer of at least one such piece as a
-    // sealed memory file, in pieces of about this many bytes: each piece's string is made and
-    // parsed in one task of the page.
-    static constexpr std::size_t k_shared_piece_bytes = std::size_t{1} << 20U;
+    // sealed memory file, in pieces of about this many bytes: each piece's string is made and parsed
+    // in one task of the page. 512 KiB held the page's thread about half as long as 1 MiB for the
+    // same total time; a record with four photos goes alone.
+    static constexpr std::size_t k_shared_piece_bytes = std::size_t{512} << 10U;
 
     MessageRoute(const ipc::Router& router, const ipc::CallKey& key, std::size_t piece_bytes = k_piece_bytes,
                  std::size_t shared_piece_bytes = k_shared_piece_bytes)

@@ -18,6 +18,11 @@ constexpr const char* k_handler = "vitrovaStartupProbe";
 // records are painted once the count reads more than zero, the pictures of the
 // cards in sight are decoded and the frame after that has been drawn: a message
 // posted from a frame callback is handled after that frame's paint.
+// "records-counted" marks the moment the count first shows, before the cards' pictures.
+// Meanwhile, from the first rendering to the records painted, a beat every few
+// milliseconds notes the longest gap between beats: the longest the page's
+// thread was held, during which a key or a click would have waited. It is
+// reported just before the records-painted line.
 constexpr const char* k_probe_script = R"js((() => {
   'use strict';
   const report = (text) => window.webkit.messageHandlers.vitrovaStartupProbe.postMessage(text);
@@ -31,22 +36,43 @@ constexpr const char* k_probe_script = R"js((() => {
     return box.bottom > 0 && box.right > 0 && box.top < innerHeight && box.left < innerWidth;
   };
   let rendered = false;
+  let counted = false;
+  let longest = 0;
+  let beat = null;
+  let last = 0;
+  const startBeats = () => {
+    last = performance.now();
+    beat = setInterval(() => {
+      const now = performance.now();
+      longest = Math.max(longest, now - last);
+      last = now;
+    }, 4);
+  };
   const watch = new MutationObserver(() => {
     if (!rendered) {
       const root = document.getElementById('root');
       if (root === null || root.firstChild === null) return;
       rendered = true;
       report('first-render');
+      startBeats();
     }
     const count = /^(\d+) ilan kayitli$/.exec(
       document.querySelector('.portfolio-count')?.textContent ?? '');
     if (count === null || count[1] === '0') return;
+    if (!counted) {
+      counted = true;
+      report('records-counted ' + count[1]);
+    }
     const cards = [...document.querySelectorAll('.listing-grid > .listing-card')];
     if (cards.length === 0) return;
     watch.disconnect();
     const pictures = cards.filter(inSight).flatMap((card) => [...card.querySelectorAll('img')]);
-    Promise.allSettled(pictures.map((picture) => picture.decode()))
-      .then(() => afterPaint('records-painted ' + count[1]));
+    Promise.allSettled(pictures.map((picture) => picture.decode())).then(() => {
+      clearInterval(beat);
+      longest = Math.max(longest, performance.now() - last);
+      report('longest-hold ' + Math.round(longest));
+      afterPaint('records-painted ' + count[1]);
+    });
   });
   watch.observe(document, { childList: true, subtree: true, characterData: true });
 })();
