@@ -1,4 +1,4 @@
-import { nextTask } from "./next-task";
+import { nextTask } from "../lib/next-task";
 
 /** Texts longer than this are handed to the HTML parser in pieces of about this many characters. */
 const defaultPieceLength = 256 * 1024;

@@ -1,6 +1,6 @@
 import { DecodingMode, decodeHTML } from "entities";
 
-import { nextTask } from "./next-task";
+import { nextTask } from "../lib/next-task";
 
 /**
  * Decodes character references the way a textarea's content is decoded: named (the legacy ones also
