@@ -1,10 +1,51 @@
 // Page-side timing of the portfolio list: from an input event to the first frame painted after the list
-// shows the expected number of cards, with performance marks.
+// shows the expected cards in sight, with performance marks; and the longest the page's thread was
+// held while the rest of the cards arrive, as the most a short timer came late (not the gaps between
+// frames: the web view paces those at a second when nothing on the page moves).
 
-/** Page side, self-contained: installs `window.__benchTiming`. */
+/**
+ * Page side, self-contained: installs `window.__benchTiming`. The list renders the cards in sight first
+ * and holds the place of the others with a placeholder until they come.
+ */
 export function installTiming() {
   let pending = null;
+  let completed = null;
+  let arrival = null;
   const cardCount = () => document.querySelectorAll(".listing-grid > .listing-card").length;
+  const placeholder = () => document.querySelector(".listing-grid > .listing-placeholder");
+  const complete = (expected) => !placeholder() && cardCount() === expected;
+  // All `expected` cards, or, while some are still to come, fewer cards that fill the window down to
+  // its bottom edge. The list stands complete before each measurement, so a placeholder is the new
+  // list's own.
+  function inSight(expected) {
+    const rest = placeholder();
+    if (!rest) return cardCount() === expected;
+    return cardCount() < expected && rest.getBoundingClientRect().top >= window.innerHeight;
+  }
+
+  /** Calls `step(held)` every ~10 ms with the milliseconds the timer came late, until it returns true. */
+  function followHolds(step) {
+    const every = 10;
+    let due = performance.now() + every;
+    setTimeout(function tick() {
+      const now = performance.now();
+      if (step(Math.max(0, now - due))) return;
+      due = now + every;
+      setTimeout(tick, every);
+    }, every);
+  }
+
+  /** Follows the page from `startedAt` until the list is complete. */
+  function followCompletion(expected, startedAt) {
+    completed = null;
+    let longestHold = 0;
+    followHolds((held) => {
+      longestHold = Math.max(longestHold, held);
+      if (!complete(expected)) return false;
+      completed = { completeMs: performance.now() - startedAt, longestHoldMs: longestHold };
+      return true;
+    });
+  }
 
   function arm(eventType, accepts, expected, name) {
     pending = new Promise((resolve) => {
@@ -14,8 +55,9 @@ export function installTiming() {
         performance.clearMarks();
         performance.clearMeasures();
         performance.mark(`${name}:start`);
+        followCompletion(expected, performance.now());
         requestAnimationFrame(function frame() {
-          if (cardCount() !== expected) {
+          if (!inSight(expected)) {
             requestAnimationFrame(frame);
             return;
           }
@@ -35,11 +77,34 @@ export function installTiming() {
   }
 
   window.__benchTiming = {
-    /** The next key pressed, until the list shows `expected` cards. */
+    /**
+     * From now on until the list shows `expected` cards: the longest hold of the page's thread from the
+     * first card on (the hold in which it came included) until the last one, in `arrival()`.
+     */
+    followArrival(expected) {
+      const cardsBefore = cardCount();
+      arrival = new Promise((resolve) => {
+        let firstAt = null;
+        let longestHold = 0;
+        followHolds((held) => {
+          if (cardCount() === 0) return false;
+          firstAt ??= performance.now() - held;
+          longestHold = Math.max(longestHold, held);
+          if (!complete(expected)) return false;
+          resolve({ longestHoldMs: longestHold, spanMs: performance.now() - firstAt, cardsBefore });
+          return true;
+        });
+      });
+    },
+    /** The figures of `followArrival`, once the list is complete. */
+    arrival() {
+      return arrival;
+    },
+    /** The next key pressed, until the list shows `expected` cards in sight. */
     armKeystroke(expected) {
       arm("keydown", () => true, expected, "keystroke");
     },
-    /** The next click on the button reading `label`, until the list shows `expected` cards. */
+    /** The next click on the button reading `label`, until the list shows `expected` cards in sight. */
     armTabClick(label, expected) {
       const onTab = (event) =>
         event.target instanceof Element && event.target.closest("button")?.textContent === label;
@@ -49,11 +114,27 @@ export function installTiming() {
     result() {
       return pending;
     },
-    /** Resolves after two frames with nothing to do, so the next measurement starts from rest. */
+    /**
+     * After the armed measurement, once the whole list is there: milliseconds from its input event
+     * until then, and the longest hold of the page's thread meanwhile; null before.
+     */
+    completed() {
+      return completed;
+    },
+    /**
+     * Resolves once the list is complete and two frames have passed with nothing to do, so the next
+     * measurement starts from rest.
+     */
     settle() {
       return new Promise((resolve) => {
-        window.gc?.();
-        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 50)));
+        (function wait() {
+          if (placeholder()) {
+            setTimeout(wait, 20);
+            return;
+          }
+          window.gc?.();
+          requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 50)));
+        })();
       });
     },
   };

@@ -1,8 +1,11 @@
 // The portfolio list in the application's own web view (WebKitGTK), 1,000 records of four ~100 KB
 // photos against 10: a search keystroke that narrows the list, one that clears the search, and
 // opening the records tab from the settings tab, each from the input event until the updated list is
-// painted (the page-side timing of bench/browser/list-timing.mjs), through WebDriver's key and pointer
-// events. Both windows stay open and the sizes take turns run by run; medians and their ratio.
+// painted with the cards in sight (the page-side timing of bench/browser/list-timing.mjs), through
+// WebDriver's key and pointer events. Both windows stay open and the sizes take turns run by run;
+// medians and their ratio. Besides, the longest the page's thread is held while the 1,000 cards arrive
+// at start, against the 100 ms within which the window is to answer, and on standard error how long
+// the cleared list takes to be complete.
 //
 // Environment: BENCH_RUNS, measured runs of each case after two warm-ups (default 9).
 import { loadavg } from "node:os";
@@ -21,6 +24,8 @@ const sizes = [10, 1000];
 const runs = Number(process.env.BENCH_RUNS ?? 9);
 const warmUps = 2;
 const target = 3;
+// The window answers within this while records load.
+const answerMs = 100;
 // The fixture's records lie in twelve districts in turn; "z" is only in the tenth, Kazan.
 const narrowingKey = "z";
 const narrowedCount = (count) => Math.floor((count + 2) / 12);
@@ -35,26 +40,42 @@ async function openPortfolio(scratch, desktop, x11, count) {
   const { profile } = await signedInProfile(scratch, desktop, x11, count);
   const app = await startDriven({ binary: application, profile, x11 });
   const startedAt = Date.now();
-  await waitFor(
+  await app.execute(
+    `(${installTiming})(); window.__benchTiming.followArrival(arguments[0]);`,
+    count,
+  );
+  const arrival = await waitFor(
     `the ${count} records' cards`,
     () =>
       app.execute(
-        `return document.querySelectorAll(".listing-grid > .listing-card").length === arguments[0];`,
+        `return document.querySelectorAll(".listing-grid > .listing-card").length === arguments[0] &&
+           !document.querySelector(".listing-grid > .listing-placeholder");`,
         count,
       ),
     { timeoutMs: loadCapMs, intervalMs: 1000 },
+  ).then(() =>
+    app.executeAsync(`window.__benchTiming.arrival().then(arguments[arguments.length - 1]);`),
   );
   console.error(
-    `${count} records: cards there ${((Date.now() - startedAt) / 1000).toFixed(0)} s after the start`,
+    `${count} records: cards there ${((Date.now() - startedAt) / 1000).toFixed(0)} s after the start; ` +
+      `from the first card to the last ${arrival.spanMs.toFixed(0)} ms, the page's thread held at ` +
+      `most ${arrival.longestHoldMs.toFixed(1)} ms at a time meanwhile`,
   );
-  await app.execute(`(${installTiming})();`);
-  return { count, app, narrowed: narrowedCount(count) };
+  // Cards there before the probe was: the records came before it could watch.
+  const held = arrival.cardsBefore === 0 ? arrival.longestHoldMs : null;
+  return { count, app, narrowed: narrowedCount(count), held };
 }
 
 const settle = (app) =>
   app.executeAsync(`window.__benchTiming.settle().then(arguments[arguments.length - 1]);`);
 const result = (app) =>
   app.executeAsync(`window.__benchTiming.result().then(arguments[arguments.length - 1]);`);
+// Polled: a script may take the driver at most 20 s, less than a large list may need to be complete.
+const completion = (app) =>
+  waitFor("the whole list", () => app.execute(`return window.__benchTiming.completed();`), {
+    timeoutMs: loadCapMs,
+    intervalMs: 250,
+  });
 
 async function typeKey({ app }, key, expected) {
   // Found again each time: the records tab may have been built anew.
@@ -82,18 +103,24 @@ async function openRecordsTab({ app, count }) {
 
 async function measureAll(portfolios) {
   const times = new Map(
-    portfolios.map(({ count }) => [count, { narrowing: [], clearing: [], tabOpen: [] }]),
+    portfolios.map(({ count }) => [
+      count,
+      { narrowing: [], clearing: [], tabOpen: [], clearedComplete: [], clearedHold: [] },
+    ]),
   );
   for (let run = 0; run < warmUps + runs; run += 1) {
     for (const portfolio of run % 2 === 0 ? portfolios : [...portfolios].reverse()) {
       const narrowing = await typeKey(portfolio, narrowingKey, portfolio.narrowed);
       const clearing = await typeKey(portfolio, webDriverKeys.backspace, portfolio.count);
+      const cleared = await completion(portfolio.app);
       const tabOpen = await openRecordsTab(portfolio);
       if (run < warmUps) continue;
       const cases = times.get(portfolio.count);
       cases.narrowing.push(narrowing);
       cases.clearing.push(clearing);
       cases.tabOpen.push(tabOpen);
+      cases.clearedComplete.push(cleared.completeMs);
+      cases.clearedHold.push(cleared.longestHoldMs);
     }
   }
   return new Map(
@@ -129,6 +156,16 @@ await benchOnDesktop("portfolio list in the desktop web view", async ({ scratch,
       const figure = `portfolio list in the desktop web view, ${label}: 1,000 records against 10`;
       console.log([figure, large[key].toFixed(2), small[key].toFixed(2), "ms", target].join("\t"));
     }
+    console.error(
+      `the cleared list complete after ${large.clearedComplete.toFixed(0)} ms with 1,000, the ` +
+        `page's thread held at most ${large.clearedHold.toFixed(1)} ms at a time meanwhile (medians)`,
+    );
+    const { held } = portfolios.at(-1);
+    const figure =
+      "portfolio list in the desktop web view, the longest hold of the page while the 1,000 " +
+      "cards arrive at start: against the time to answer";
+    if (held === null) console.log([figure, 0, answerMs, "ms", 1, "not measured"].join("\t"));
+    else console.log([figure, held.toFixed(2), answerMs, "ms", 1].join("\t"));
   } finally {
     for (const { app } of portfolios) await app.end();
   }

@@ -1,9 +1,11 @@
-import { memo } from "react";
+import { memo, useMemo } from "react";
 
 import type { PdfRequest } from "../records/pdf-request";
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
 import type { ListingCardActions } from "./listing-card";
 import { ListingCard } from "./listing-card";
+import { ListingPlaceholder } from "./listing-placeholder";
+import { useProgressiveCount } from "./use-progressive-count";
 
 interface PortfolioListPanelProps extends ListingCardActions {
   records: PropertyRecord[];
@@ -22,6 +24,10 @@ interface PortfolioListPanelProps extends ListingCardActions {
 
 const saleList: PdfRequest = { kind: "status", status: "Satilik" };
 const rentList: PdfRequest = { kind: "status", status: "Kiralik" };
+// Building a card's boxes costs the engine milliseconds: the cards in sight come at once (more while
+// the window still shows the list's end), the others a few at a time while the page is idle, so that
+// no batch holds the page for long.
+const cardBatches = { first: 12, batch: 8 };
 
 /**
  * The records tab's right column: tools, search and the cards of the records that match. Memoised
@@ -29,6 +35,8 @@ const rentList: PdfRequest = { kind: "status", status: "Kiralik" };
  */
 export const PortfolioListPanel = memo(function PortfolioListPanel(props: PortfolioListPanelProps) {
   const { records, loading, selectionMode, selectedIds } = props;
+  const keys = useMemo(() => records.map((record) => record.id), [records]);
+  const [shown, showMore] = useProgressiveCount(keys, cardBatches);
   const saleDisabled = loading || !props.hasSaleRecords;
   const rentDisabled = loading || !props.hasRentRecords;
   const tool = "secondary-button compact-button";
@@ -112,20 +120,29 @@ export const PortfolioListPanel = memo(function PortfolioListPanel(props: Portfo
             <p>SQLite veya yerel gelistirme verisi hazirlaniyor.</p>
           </div>
         ) : records.length > 0 ? (
-          records.map((record) => (
-            <ListingCard
-              key={record.id}
-              record={record}
-              selectionMode={selectionMode}
-              selected={selectedIds.has(record.id)}
-              onToggleSelected={props.onToggleSelected}
-              onOpenGallery={props.onOpenGallery}
-              onEdit={props.onEdit}
-              onOpenPdfDialog={props.onOpenPdfDialog}
-              onPreviewPdf={props.onPreviewPdf}
-              onRemove={props.onRemove}
-            />
-          ))
+          <>
+            {records.slice(0, shown).map((record) => (
+              <ListingCard
+                key={record.id}
+                record={record}
+                selectionMode={selectionMode}
+                selected={selectedIds.has(record.id)}
+                onToggleSelected={props.onToggleSelected}
+                onOpenGallery={props.onOpenGallery}
+                onEdit={props.onEdit}
+                onOpenPdfDialog={props.onOpenPdfDialog}
+                onPreviewPdf={props.onPreviewPdf}
+                onRemove={props.onRemove}
+              />
+            ))}
+            {shown < records.length && (
+              <ListingPlaceholder
+                shown={shown}
+                rest={records.length - shown}
+                onInSight={showMore}
+              />
+            )}
+          </>
         ) : (
           <div className="empty-state">
             <h3>Aramaya uygun kayit bulunamadi.</h3>

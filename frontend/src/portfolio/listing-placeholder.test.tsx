@@ -1,0 +1,43 @@
+import { render } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+
+import { ListingPlaceholder } from "./listing-placeholder";
+
+const windowHeight = 900;
+
+beforeEach(() => {
+  vi.spyOn(document.documentElement, "clientHeight", "get").mockReturnValue(windowHeight);
+});
+
+/** The grid's top and the placeholder's top, in the window. */
+function renderAt(gridTop: number, ownTop: number) {
+  vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (
+    this: HTMLElement,
+  ) {
+    const top = this.classList.contains("listing-placeholder") ? ownTop : gridTop;
+    return { top } as DOMRect;
+  });
+  const onInSight = vi.fn();
+  const { container } = render(
+    <div className="listing-grid">
+      <ListingPlaceholder shown={12} rest={88} onInSight={onInSight} />
+    </div>,
+  );
+  const element = container.querySelector<HTMLElement>(".listing-placeholder")!;
+  return { height: element.style.height, onInSight };
+}
+
+describe("ListingPlaceholder", () => {
+  it("is as tall as the cards to come at the height per card of those shown", () => {
+    // Twelve cards in 2,400 px: 200 px a card.
+    expect(renderAt(100, 2500).height).toBe("17600px");
+  });
+
+  it.each([
+    ["below the window", 200, 1200, false],
+    ["its top in the window", -2000, 400, true],
+    ["the window wholly inside it, far down the list", -9000, -3000, false],
+  ])("asks for more cards at once only with its top in sight: %s", (_case, grid, own, asks) => {
+    expect(renderAt(grid, own).onInSight).toHaveBeenCalledTimes(asks ? 1 : 0);
+  });
+});

@@ -1,0 +1,54 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+
+import { keptCount, whenIdle } from "./progressive-count";
+
+const ids = (text: string) => text.split("");
+
+describe("keptCount", () => {
+  it.each([
+    ["nothing shown yet", "", "abcdefgh", 3, 3],
+    ["a list shorter than the allowance", "", "ab", 3, 2],
+    ["narrowing a fully shown list keeps every match", "abcdefgh", "bdfh", 3, 4],
+    ["narrowing a list shown in part keeps its shown matches", "abcd", "bdfhjk", 2, 4],
+    ["a removed card leaves the others", "abcdef", "abdef", 3, 5],
+    ["a card added on top counts against the allowance", "abcdef", "zabcdef", 1, 7],
+    ["a wholly new list starts again", "abcdef", "uvwxyz", 2, 2],
+    ["the shown cards scattered in a longer list", "cf", "abcdefghij", 3, 4],
+    ["an empty list", "abc", "", 3, 0],
+  ])("%s", (_case, shown, next, allowance, expected) => {
+    expect(keptCount(new Set(ids(shown)), ids(next), allowance)).toBe(expected);
+  });
+});
+
+describe("whenIdle", () => {
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+  });
+
+  it("asks for an idle callback with a timeout, and cancels it", () => {
+    const request = vi.fn(() => 7);
+    const cancel = vi.fn();
+    vi.stubGlobal("requestIdleCallback", request);
+    vi.stubGlobal("cancelIdleCallback", cancel);
+    const task = vi.fn();
+    whenIdle(task)();
+    expect(request).toHaveBeenCalledWith(task, { timeout: 200 });
+    expect(cancel).toHaveBeenCalledWith(7);
+  });
+
+  it("without idle callbacks, runs as a task of its own and can be called off", () => {
+    vi.stubGlobal("requestIdleCallback", undefined);
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const task = vi.fn();
+    whenIdle(task);
+    expect(task).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
+    expect(task).toHaveBeenCalledOnce();
+
+    const calledOff = vi.fn();
+    whenIdle(calledOff)();
+    vi.runAllTimers();
+    expect(calledOff).not.toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,32 @@
+/**
+ * How many of the list `next` to show at once, when the first of them so far were `shown`: as far as
+ * the list goes while at most `allowance` of its cards would be new ones. Cards already shown cost
+ * nothing to keep, so narrowing a search keeps every match that was on screen, a removed or edited
+ * card leaves the others in place, and a list that changes wholly starts again with `allowance`.
+ */
+export function keptCount(
+  shown: ReadonlySet<string>,
+  next: readonly string[],
+  allowance: number,
+): number {
+  let fresh = 0;
+  for (const [index, key] of next.entries()) {
+    if (shown.has(key)) continue;
+    fresh += 1;
+    if (fresh > allowance) return index;
+  }
+  return next.length;
+}
+
+/** Runs `task` when the page has time to spare; the returned function calls it off. */
+export function whenIdle(task: () => void): () => void {
+  if (typeof globalThis.requestIdleCallback === "function") {
+    // The timeout keeps the list growing while the page stays busy (a scroll, an animation).
+    const id = requestIdleCallback(task, { timeout: 200 });
+    return () => cancelIdleCallback(id);
+  }
+  // Without idle callbacks, as the next task: the batch's own layout is done within its task (see
+  // ListingPlaceholder), so no frame gathers the style work of several batches.
+  const timer = setTimeout(task, 0);
+  return () => clearTimeout(timer);
+}

@@ -1,0 +1,25 @@
+import { act } from "@testing-library/react";
+import { vi } from "vitest";
+
+/**
+ * Timers and animation frames the test drives, and no idle callbacks, so that work the page leaves for
+ * idle time waits for `idleTurn`. Undone by `realFrames`.
+ */
+export function fakeFrames() {
+  vi.stubGlobal("requestIdleCallback", undefined);
+  vi.useFakeTimers({
+    toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame"],
+  });
+}
+
+export function realFrames() {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+}
+
+/** One frame and the timeouts due by its end: one turn of work left for idle time. */
+export function idleTurn() {
+  act(() => {
+    vi.advanceTimersToNextFrame();
+  });
+}
