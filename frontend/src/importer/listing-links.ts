@@ -4,7 +4,7 @@ import { stripBom } from "./import-text";
 import { isAcceptableTitle } from "./listing-validity";
 import { parseAbsoluteUrl, pathSegments, resolveUrl } from "./listing-urls";
 import { readSitemapEntries, readSitemapLocs } from "./sitemap-reading";
-import { elementsNamed, parseXmlDocument, trimmedText } from "./xml-document";
+import { elementsNamed, ElementTexts, parseXmlDocument } from "./xml-document";
 
 const categoryWords = new Set([
   "satilik",
@@ -59,8 +59,9 @@ function xmlLinks(stripped: string, address: string): string[] {
         .filter((entry) => entry.imageTitle !== "" && isAcceptableTitle(entry.imageTitle))
         .map((entry) => resolveUrl(entry.loc, address))
     : readSitemapLocs(doc).map((loc) => resolveUrl(loc, address));
+  const texts = new ElementTexts(doc);
   for (const link of elementsNamed(doc, "link")) {
-    const text = trimmedText(link);
+    const text = texts.trimmed(link);
     if (text !== "") found.push(resolveUrl(text, address));
   }
   return found;

@@ -12,7 +12,7 @@ import { findDescription } from "./listing-description";
 import { nextTask } from "../lib/next-task";
 import { isListingImageUrl, resolveUrl } from "./listing-urls";
 import { isValidListing } from "./listing-validity";
-import { readSitemapImageLocs, readSitemapLocs } from "./sitemap-reading";
+import { firstSitemapLocHolding, readSitemapImageLocs } from "./sitemap-reading";
 import { titleAreaPattern, titleFloorPattern, titleRoomsPattern } from "./title-patterns";
 import { parseXmlDocument, trimmedText } from "./xml-document";
 
@@ -55,6 +55,9 @@ function firstLines(text: string, count: number): string {
   }
   return text.slice(0, end);
 }
+
+/** A sitemap address holding one of these words (in any case) is followed as a listing's page. */
+const listingWords = ["ilan", "emlak", "satilik", "kiralik", "konut", "isyeri"];
 
 const listingElementNames = new Set(["ilan", "property", "estate", "item", "row", "record"]);
 
@@ -178,9 +181,7 @@ async function parseWithin(
   const countsAsXml = /^<(\?xml|urlset|rss|ilan)/.test(stripped);
   const xml = countsAsXml ? parseXmlDocument(stripped) : null;
   if (xml) {
-    const next = readSitemapLocs(xml).find((loc) =>
-      /ilan|emlak|satilik|kiralik|konut|isyeri/i.test(loc),
-    );
+    const next = firstSitemapLocHolding(xml, listingWords);
     // Sitemaps may name each other: an address already followed in this chain, or a chain grown too
     // long, is not followed again; the text in hand is read instead.
     const mayFollow =

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
-import { readSitemapEntries } from "./sitemap-reading";
-import { parseXmlDocument } from "./xml-document";
+import { firstSitemapLocHolding, readSitemapEntries, readSitemapLocs } from "./sitemap-reading";
+import { ElementTexts, parseXmlDocument } from "./xml-document";
 
 function entriesOf(body: string) {
   const doc = parseXmlDocument(
@@ -48,5 +48,72 @@ describe("readSitemapEntries", () => {
     ],
   ])("%s", (_why, body, expected) => {
     expect(entriesOf(body)).toEqual(expected);
+  });
+});
+
+describe("element texts gathered in one walk", () => {
+  const documents = [
+    "<urlset><url><loc> /a <![CDATA[<b>]]><!-- c --><?pi x?> b </loc></url><url><loc/></url></urlset>",
+    "<urlset><url><loc>a<url><loc>b<url><loc>c</loc></url>d</loc></url>e</loc></url></urlset>",
+    "<x:urlset xmlns:x='urn:x'><x:url><x:loc>\n ilan \n</x:loc></x:url><loc>top</loc></x:urlset>",
+  ];
+
+  it.each(documents)("each element's trimmed text content: %s", (text) => {
+    const doc = parseXmlDocument(text);
+    if (!doc) throw new Error("not well-formed");
+    const texts = new ElementTexts(doc);
+    for (const element of Array.from(doc.getElementsByTagName("*")))
+      expect(texts.trimmed(element)).toBe((element.textContent ?? "").trim());
+  });
+
+  it.each([
+    [
+      "a word split over two addresses is in neither",
+      "<url><loc>/kon</loc></url><url><loc>ut/1</loc></url>",
+      undefined,
+    ],
+    [
+      "a word over text and CDATA is in one",
+      "<url><loc>/kon<![CDATA[ut]]>/1</loc></url>",
+      "/konut/1",
+    ],
+    [
+      "an outer address holds its inner one's word",
+      "<url><loc>/a<url><loc>/ilan</loc></url></loc></url>",
+      "/a/ilan",
+    ],
+    [
+      "an address under no url does not count",
+      "<x><loc>/ilan</loc></x><url><loc>/emlak</loc></url>",
+      "/emlak",
+    ],
+  ])("the first listing address: %s", (_why, body, expected) => {
+    const doc = parseXmlDocument(`<urlset>${body}</urlset>`);
+    if (!doc) throw new Error("not well-formed");
+    expect(firstSitemapLocHolding(doc, ["ilan", "emlak", "konut"])).toBe(expected);
+  });
+
+  it("the first page address holding a listing word is the one a search of each would find", () => {
+    let state = 9;
+    const next = (below: number) => {
+      state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+      return (state >>> 8) % below;
+    };
+    const pieces = ["<url><loc>", "</loc></url>", "<url>", "</url>", "<loc>", "</loc>", "<x>"];
+    pieces.push("</x>", "ilan", "İLAN", "kon", "ut", "emlak", "/a", " ", "<![CDATA[sat]]>", "ilik");
+    const words = ["ilan", "emlak", "satilik", "kiralik", "konut", "isyeri"];
+    let compared = 0;
+    for (let attempt = 0; attempt < 400; attempt += 1) {
+      const body = Array.from({ length: next(16) }, () => pieces[next(pieces.length)]).join("");
+      const doc = parseXmlDocument(`<urlset>${body}</urlset>`);
+      if (!doc) continue;
+      compared += 1;
+      const searched = readSitemapLocs(doc).find((loc) =>
+        /ilan|emlak|satilik|kiralik|konut|isyeri/i.test(loc),
+      );
+      expect(firstSitemapLocHolding(doc, words)).toBe(searched);
+    }
+    // Enough of the drawn texts are well-formed to say something.
+    expect(compared).toBeGreaterThan(40);
   });
 });
