@@ -24,8 +24,11 @@ export interface SqlRecordStore extends RecordStore {
 
 function ignore(): void {}
 
-/** About this long at most the conversion of rows holds the page before it lets other tasks run. */
-const conversionSliceMs = 10;
+/**
+ * About this long the conversion of rows holds the page before it lets other tasks run; a task
+ * boundary costs the engine several milliseconds of its own, so not after every row.
+ */
+const conversionSliceMs = 16;
 
 /**
  * The rows as records, in order, converted a slice at a time: each row's photo list is JSON text to

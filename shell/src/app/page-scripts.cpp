@@ -57,14 +57,22 @@ constexpr std::string_view k_call_layer = R"js((() => {
     channel.port2.postMessage(null);
   });
 
+  // Pieces are taken and parsed until about this many milliseconds have passed, then the page's
+  // other tasks run: a task of its own for every piece cost more than the pieces themselves.
+  const sliceMs = 16;
+
   async function takeShared(marker, id) {
     if (marker === '@') return JSON.parse(take(key, id));
     const items = [];
+    let sliceStart = performance.now();
     for (;;) {
       const piece = take(key, id);
       if (piece === null) return items;
       for (const item of JSON.parse(piece)) items.push(item);
-      await nextTask();
+      if (performance.now() - sliceStart >= sliceMs) {
+        await nextTask();
+        sliceStart = performance.now();
+      }
     }
   }
 
