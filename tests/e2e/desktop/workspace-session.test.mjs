@@ -54,10 +54,39 @@ async function press(app, label) {
   await clickButton(app, label);
 }
 
-function pageShows(app, text) {
-  return waitFor(`the page to show "${text}"`, () =>
-    app.execute(`return document.body.innerText.includes(arguments[0]);`, text),
-  );
+/**
+ * Presses the button and, should the click land while the tab is still laid out anew after the
+ * start's load (the handler then never runs and no notice starts), once more. `notices` are the
+ * texts its handler shows, at once or at its end, so that a handler that ran is never run twice.
+ */
+async function pressUntilTaken(app, label, notices) {
+  const started = () =>
+    app.execute(
+      `return arguments[0].some((notice) => document.body.innerText.includes(notice));`,
+      notices,
+    );
+  await press(app, label);
+  try {
+    await waitFor(`the notice of "${label}" to start`, started, { timeoutMs: 3000 });
+  } catch {
+    await press(app, label);
+  }
+}
+
+async function pageShows(app, text) {
+  try {
+    return await waitFor(`the page to show "${text}"`, () =>
+      app.execute(`return document.body.innerText.includes(arguments[0]);`, text),
+    );
+  } catch (error) {
+    // What the notice lines said instead tells a dropped click from a failed or stalled call.
+    const notices = await app
+      .execute(
+        `return [...document.querySelectorAll(".notice-card")].map((card) => card.innerText);`,
+      )
+      .catch(() => []);
+    throw new Error(`${error.message}; the notices read: ${JSON.stringify(notices)}`);
+  }
 }
 
 async function storedSession(app) {
@@ -165,7 +194,7 @@ test("the workspace session survives a restart with its tokens on disk only in p
       await openSettingsTab(second);
       await pageShows(second, `${email} ile bagli - rol: admin`);
       assert.equal(await fieldValue(second, "API sifre"), "", "no password was typed");
-      await press(second, "Kayitlari getir");
+      await pressUntilTaken(second, "Kayitlari getir", ["Ortak API kayitlari", "Ortak API'den"]);
       await pageShows(second, "Ortak API'den 0 kayit alindi.");
 
       const sent = server.state.requests
