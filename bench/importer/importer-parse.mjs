@@ -13,66 +13,12 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { launchChromium, startSourceServer } from "../../tests/e2e/browser/harness.mjs";
-import {
-  flatSitemap,
-  hostilePages,
-  nestedSitemap,
-  ordinaryJson,
-  ordinaryPage,
-  wideJson,
-} from "./pages.mjs";
+import { alternateRuns, chosenCases, largest, limitMs, median, target } from "./cases.mjs";
+import { pageText } from "./pages.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "../..");
 const frontend = process.env.IMPORTER_FRONTEND ?? join(root, "frontend");
 const runs = Number(process.env.BENCH_RUNS ?? 5);
-// A parse of a page up to this size should hold the script thread no longer than the limit at a time.
-const largest = 5_000_000;
-const limitMs = 500;
-// Hostile pages against an ordinary one of the same size: a linear scan keeps them within a few times.
-const target = 3;
-
-const pages = (kind) => (size) => hostilePages[kind](size);
-// Each case: its figure, the reader (parse or discover), the ordinary and the hostile text by size.
-const cases = [
-  ['50,000 unclosed "<div" after the document (200 KB)', pages("unclosedTags"), 200_000],
-  ["a table of 2,400 rows of figures, no price label (110 KB)", pages("figureTable"), 108_000],
-  ['unclosed "<div" after the document (5 MB)', pages("unclosedTags"), largest],
-  ["a table of figures, no price label (5 MB)", pages("figureTable"), largest],
-  ['unclosed "<script" openings (5 MB)', pages("unclosedScripts"), largest],
-  ["a title of digits only (5 MB)", pages("digitTitle"), largest],
-  ["a label followed only by line feeds (5 MB)", pages("lineFeedsAfterLabel"), largest],
-  ["textarea end tags with references after the last tag (5 MB)", pages("textareaEnds"), largest],
-].map(([label, hostile, size]) => ({
-  label,
-  read: "parse",
-  ordinary: ordinaryPage,
-  hostile,
-  size,
-}));
-cases.push(
-  {
-    label: "one JSON listing object of 500,000 members (5 MB)",
-    read: "parse",
-    ordinary: ordinaryJson,
-    hostile: wideJson,
-    size: largest,
-    against: "a JSON list of listings",
-  },
-  {
-    label: "link discovery in a sitemap of 2,000 nested url elements",
-    read: "discover",
-    ordinary: () => flatSitemap(2000),
-    hostile: () => nestedSitemap(2000),
-    size: nestedSitemap(2000).length,
-    against: "the same sitemap unnested",
-  },
-);
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
 
 const { server, base } = await startSourceServer(frontend);
 const browser = await launchChromium(["--js-flags=--expose-gc"]);
@@ -132,7 +78,6 @@ try {
 
   const loadBefore = loadavg()[0];
   const rows = [];
-  const chosen = cases.filter(({ label }) => label.includes(process.env.BENCH_ONLY ?? ""));
   for (const {
     label,
     read,
@@ -140,32 +85,24 @@ try {
     hostile: hostileText,
     size,
     against,
-  } of chosen) {
+  } of chosenCases()) {
     // The texts of one case at a time: a few of 5 MB in the page are enough.
     const ordinaryName = "ordinary";
     const hostileName = "hostile";
-    await put(ordinaryName, ordinaryText(size));
-    await put(hostileName, hostileText(size));
-    const times = { ordinary: [], hostile: [], ordinaryHold: [], hostileHold: [] };
-    let outcome = "";
-    // The two pages take turns, so that a change in the machine's load reaches both alike.
-    for (let run = 0; run <= runs; run += 1) {
-      const ordinary = await parse(ordinaryName, read);
-      const hostile = await parse(hostileName, read);
-      outcome = hostile.outcome;
-      if (run === 0) continue;
-      times.ordinary.push(ordinary.ms);
-      times.hostile.push(hostile.ms);
-      times.ordinaryHold.push(ordinary.longest);
-      times.hostileHold.push(hostile.longest);
-    }
+    await put(ordinaryName, pageText(ordinaryText, size));
+    await put(hostileName, pageText(hostileText, size));
+    const { times, outcome } = await alternateRuns(
+      runs,
+      () => parse(ordinaryName, read),
+      () => parse(hostileName, read),
+    );
     await page.evaluate(
       (names) => names.forEach((name) => delete window.__pages[name]),
       [ordinaryName, hostileName],
     );
     rows.push({
       label,
-      against: against ?? "an ordinary page",
+      against,
       size,
       ordinary: median(times.ordinary),
       hostile: median(times.hostile),
@@ -199,13 +136,12 @@ try {
     const holds = [row.hostileHold.toFixed(2), row.ordinaryHold.toFixed(2)];
     console.log([hold, ...holds, "ms", target].join("\t"));
   }
-  const longest = Math.max(
-    ...rows
-      .filter((row) => row.size === largest)
-      .map((row) => Math.max(row.hostileHold, row.ordinaryHold)),
-  );
-  const figure = `importer, longest hold of the script thread by a 5 MB text: against ${limitMs} ms`;
-  console.log([figure, longest.toFixed(2), limitMs, "ms", 1].join("\t"));
+  const sized = rows.filter((row) => row.size === largest);
+  if (sized.length > 0) {
+    const longest = Math.max(...sized.map((row) => Math.max(row.hostileHold, row.ordinaryHold)));
+    const figure = `importer, longest hold of the script thread by a 5 MB text: against ${limitMs} ms`;
+    console.log([figure, longest.toFixed(2), limitMs, "ms", 1].join("\t"));
+  }
 } finally {
   await browser.close();
   await server.close();

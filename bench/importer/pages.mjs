@@ -127,3 +127,19 @@ export function wideJson(size) {
   const start = '{"ilan_no":"DRV-1","baslik":"Satılık 3+1 Daire","fiyat":"4.250.000 TL"';
   return `${repeatTo(size - 1, start, (index) => `,"veri_${index}":${index}`)}}`;
 }
+
+const makers = {
+  ordinaryPage,
+  ordinaryJson,
+  wideJson,
+  flatSitemap,
+  nestedSitemap,
+  ...hostilePages,
+};
+
+/** The text of the named maker (ordinaryPage, a hostile page's name, ...) for the size. */
+export function pageText(name, size) {
+  const make = makers[name];
+  if (!make) throw new Error(`no page named ${name}`);
+  return make(size);
+}

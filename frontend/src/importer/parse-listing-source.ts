@@ -2,8 +2,9 @@ import { guessStatus } from "../records/status-rules";
 import { detectCityDistrict } from "./city-district";
 import { parseHtmlDocument } from "./html-document";
 import { htmlToTextInSteps } from "./html-text";
-import { ImportFailure, parseJsonText } from "./import-failure";
+import { ImportFailure } from "./import-failure";
 import { collapse, stripBom } from "./import-text";
+import { parseJsonInSteps } from "./json-in-steps";
 import type { ParsedListing } from "./import-types";
 import { findListingObject, mapObjectToListing, type NamedMembers } from "./json-listing";
 import { cleanLabeledValue, firstMatch, findPrice, LabeledValues } from "./labeled-values";
@@ -67,7 +68,7 @@ function validOrFail(listing: ParsedListing): ParsedListing {
 }
 
 async function fromJson(stripped: string): Promise<ParsedListing> {
-  const value = parseJsonText(stripped);
+  const value = await parseJsonInSteps(stripped);
   // Parsing a large document takes a while: the search for the listing starts in a later task.
   await nextTask();
   const object = findListingObject(value);
