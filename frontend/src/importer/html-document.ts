@@ -1,4 +1,5 @@
 import { nextTask } from "../lib/next-task";
+import { withoutUnendedTag } from "./unended-tag";
 
 /** Texts longer than this are handed to the HTML parser in pieces of about this many characters. */
 const defaultPieceLength = 256 * 1024;
@@ -23,9 +24,10 @@ function pieceEnd(text: string, from: number): number {
  * second in one DOMParser call. Such a document runs no script and loads nothing, like DOMParser's.
  */
 export async function parseHtmlDocument(
-  text: string,
+  page: string,
   pieceLength = defaultPieceLength,
 ): Promise<Document> {
+  const text = withoutUnendedTag(page);
   if (text.length <= pieceLength) return new DOMParser().parseFromString(text, "text/html");
   const doc = document.implementation.createHTMLDocument("");
   doc.open();

@@ -73,6 +73,8 @@ async function fromJson(stripped: string): Promise<ParsedListing> {
   await nextTask();
   const object = findListingObject(value);
   if (!object) throw new ImportFailure(noJsonListingMessage);
+  // Finding the object and reading its members each go through all of its names.
+  await nextTask();
   return validOrFail(mapObjectToListing(object));
 }
 
