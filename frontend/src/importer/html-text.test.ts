@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { decodeHtmlEntities, htmlToText } from "./html-text";
+import { decodeHtmlEntities, htmlToText, htmlToTextInSteps } from "./html-text";
 
 describe("decodeHtmlEntities", () => {
   it.each([
@@ -59,5 +59,28 @@ describe("htmlToText on broken markup", () => {
     ["a style end inside a script is script", "<script>a</style><style>b</script>c", "c"],
   ])("%s", (_why, html, expected) => {
     expect(htmlToText(html)).toBe(expected);
+  });
+});
+
+describe("htmlToTextInSteps", () => {
+  // Pieces of one to a few characters cut the texts at nearly every place each step allows.
+  it.each([
+    [
+      "scripts, styles and tags",
+      "<script>var a = '<p>';</script>x<SCRIPT>y</script><style>p{}</STYLE><b>z</b>",
+    ],
+    ["block ends and unended tags", "<div>Bir</div><p>Iki</p><br><li>Uc</li><div<div<b x='>'>y"],
+    ["runs of spaces, tabs and no-break spaces", "a \t\u00A0 b\u00A0\u00A0c \t "],
+    ["line feeds among white space", "\n \n\na\n\t\n b \n\n\n c\n\n"],
+    [
+      "references cut short, at the end and in a row",
+      "&amp&#38;&#x26&&notin;&not it&uuml&#0000065;&",
+    ],
+    ["CR LF, lone CR and NUL", "a\r\nb\rc\r\n\r\u0000d&amp;\r"],
+    ["a NUL and no reference", "a\u0000b"],
+  ])("%s: the same as htmlToText", async (_why, html) => {
+    for (const pieceLength of [1, 2, 3, 7]) {
+      expect(await htmlToTextInSteps(html, pieceLength)).toBe(htmlToText(html));
+    }
   });
 });
