@@ -9,6 +9,7 @@
 // Environment: IMPORTER_FRONTEND, another checkout's front end to measure (default frontend/);
 // IMPORTER_APP, the executable to drive (default the bench build); BENCH_RUNS, measured runs of each
 // page after one warm-up (default 5); BENCH_ONLY, a piece of the figures to measure (default all).
+import { execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
 import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
@@ -67,6 +68,15 @@ async function importerScript() {
   });
   const [{ output: chunks }] = Array.isArray(output) ? output : [output];
   return chunks.find((chunk) => chunk.type === "chunk").code;
+}
+
+/** The WebKitGTK the application is built against, as its package says, or null. */
+function webKitVersion() {
+  try {
+    return `WebKitGTK ${execFileSync("pkg-config", ["--modversion", "webkit2gtk-4.1"], { encoding: "utf8" }).trim()}`;
+  } catch {
+    return null;
+  }
 }
 
 /** Page side, self-contained: installs `window.__importerRuns` over `window.importerBench`. */
@@ -162,7 +172,7 @@ await benchOnDesktop("importer in the desktop web view", async ({ scratch, deskt
   try {
     // A function's own variable in the driver's script: made the window's here.
     await app.execute(`${script}; window.importerBench = importerBench; (${installRunner})();`);
-    const engine = await app.execute(`return navigator.userAgent;`);
+    const engine = webKitVersion() ?? (await app.execute(`return navigator.userAgent;`));
     const loadBefore = load();
     const rows = [];
     for (const entry of chosenCases()) {
