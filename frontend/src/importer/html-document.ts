@@ -2,7 +2,7 @@ import { nextTask } from "../lib/next-task";
 import { withoutUnendedTag } from "./unended-tag";
 
 /** Texts longer than this are handed to the HTML parser in pieces of about this many characters. */
-const defaultPieceLength = 256 * 1024;
+const defaultPieceLength = 128 * 1024;
 
 /**
  * Where a piece that should end near `from` ends: before the first "<" within a few thousand

@@ -130,7 +130,7 @@ export function htmlToText(html: string): string {
 }
 
 /** Texts are changed in pieces of about this many characters, one task each. */
-const defaultPieceLength = 256 * 1024;
+const defaultPieceLength = 128 * 1024;
 
 /**
  * htmlToText with each step made to pieces of the text, one task each: one step made to the whole

@@ -43,7 +43,8 @@ class LowerCaseNames {
 
   constructor(private readonly object: NamedMembers) {
     this.names = Object.keys(object);
-    const joined = this.names.map((name) => `\0${name}`).join("");
+    // One join: a string made for each of 500,000 names first cost more than the lowering itself.
+    const joined = this.names.length === 0 ? "" : `\0${this.names.join("\0")}`;
     this.lowered = turkishLowerCase(joined);
     // An I with a combining dot above becomes one letter: then the names are searched one by one.
     if (this.lowered.length !== joined.length) this.starts = null;
