@@ -234,15 +234,17 @@ int run(std::size_t records, int rounds) {
     });
     const vitrova::assets::EmbeddedFiles no_files(vitrova::assets::EmbeddedTable{});
     app::SchemeHandler scheme(no_files, router);
-    // VITROVA_BENCH_PIECE_BYTES and VITROVA_BENCH_SHARED_PIECE_BYTES try other piece sizes than the
-    // shell's, of the reply route and of shared answers.
+    // VITROVA_BENCH_PIECE_BYTES, VITROVA_BENCH_SHARED_PIECE_BYTES and VITROVA_BENCH_SHARED_BATCH_BYTES
+    // try other sizes than the shell's: of the reply route's pieces, of shared answers' pieces and of
+    // their batches.
     const auto size_from = [](const char* name, std::size_t otherwise) {
         const char* value = g_getenv(name);
         return value != nullptr ? std::stoul(value) : otherwise;
     };
     app::MessageRoute route(
         router, key.value(), size_from("VITROVA_BENCH_PIECE_BYTES", app::MessageRoute::k_piece_bytes),
-        size_from("VITROVA_BENCH_SHARED_PIECE_BYTES", app::MessageRoute::k_shared_piece_bytes));
+        size_from("VITROVA_BENCH_SHARED_PIECE_BYTES", app::MessageRoute::k_shared_piece_bytes),
+        size_from("VITROVA_BENCH_SHARED_BATCH_BYTES", app::MessageRoute::k_shared_batch_bytes));
 
     const gtk::ObjectPtr<WebKitWebContext> context = gtk::adopt(webkit_web_context_new_ephemeral());
     // The shell's web-process extension from the bench build, as the application finds it beside

@@ -59,11 +59,22 @@ void AnswerDelivery::on_page_created(WebKitWebExtension* /*extension*/, WebKitWe
 }
 
 gboolean AnswerDelivery::on_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer self) {
-    if (std::string_view(webkit_user_message_get_name(message)) != ipc::k_shared_answer_message) {
+    auto* delivery = static_cast<AnswerDelivery*>(self);
+    const std::string_view name = webkit_user_message_get_name(message);
+    if (name == ipc::k_dropped_answer_message) {
+        GVariant* parameters = webkit_user_message_get_parameters(message);
+        if (parameters != nullptr && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(s)"))) {
+            const char* answer_id = nullptr;
+            g_variant_get(parameters, "(&s)", &answer_id);
+            delivery->m_held.erase(HeldKey{webkit_web_page_get_id(page), answer_id});
+        }
+        reply(message, nullptr);
+        return TRUE;
+    }
+    if (name != ipc::k_shared_answer_message) {
         return FALSE;
     }
-    const std::string refused =
-        static_cast<AnswerDelivery*>(self)->hold(webkit_web_page_get_id(page), message);
+    const std::string refused = delivery->hold(webkit_web_page_get_id(page), message);
     reply(message, refused.empty() ? nullptr : g_variant_new("(s)", refused.c_str()));
     return TRUE;
 }
@@ -71,7 +82,7 @@ gboolean AnswerDelivery::on_message(WebKitWebPage* page, WebKitUserMessage* mess
 std::string AnswerDelivery::hold(std::uint64_t page_id, WebKitUserMessage* message) {
     GVariant* parameters = webkit_user_message_get_parameters(message);
     GUnixFDList* files = webkit_user_message_get_fd_list(message);
-    if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sat)")) ||
+    if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(stbat)")) ||
         files == nullptr || g_unix_fd_list_get_length(files) != 1) {
         return "the answer message is not of the known form";
     }
@@ -85,8 +96,10 @@ std::string AnswerDelivery::hold(std::uint64_t page_id, WebKitUserMessage* messa
         return mapping.error().message;
     }
     const char* answer_id = nullptr;
+    guint64 number = 0;
+    gboolean last = FALSE;
     VariantPtr ends_value;
-    g_variant_get(parameters, "(&s@at)", &answer_id, ends_value.out());
+    g_variant_get(parameters, "(&stb@at)", &answer_id, &number, &last, ends_value.out());
     gsize count = 0;
     const auto* ends = static_cast<const std::uint64_t*>(
         g_variant_get_fixed_array(ends_value.get(), &count, sizeof(std::uint64_t)));
@@ -94,8 +107,14 @@ std::string AnswerDelivery::hold(std::uint64_t page_id, WebKitUserMessage* messa
     if (!pieces_fit(piece_ends, mapping.value().bytes().size())) {
         return "the answer's pieces do not fit its file";
     }
-    m_held.insert_or_assign(HeldKey{page_id, answer_id},
-                            Held{.mapping = std::move(mapping).value(), .piece_ends = std::move(piece_ends)});
+    Held& held = m_held[HeldKey{page_id, answer_id}];
+    if (held.complete || number != held.received) {
+        m_held.erase(HeldKey{page_id, answer_id});
+        return "the answer's batches came out of order";
+    }
+    held.batches.push_back(Batch{.mapping = std::move(mapping).value(), .piece_ends = std::move(piece_ends)});
+    held.received += 1;
+    held.complete = last != FALSE;
     return {};
 }
 
@@ -135,17 +154,21 @@ JSCValue* AnswerDelivery::take_piece(JSCContext* context, std::uint64_t page_id,
         return jsc_value_new_undefined(context);
     }
     const auto found = m_held.find(HeldKey{page_id, answer_id != nullptr ? answer_id : ""});
-    if (found == m_held.end()) {
+    if (found == m_held.end() || found->second.batches.empty()) {
         return jsc_value_new_null(context);
     }
     Held& held = found->second;
-    const std::uint64_t start = held.next == 0 ? 0 : held.piece_ends[held.next - 1];
-    const std::uint64_t end = held.piece_ends[held.next];
-    const std::string_view bytes = held.mapping.bytes().substr(start, end - start);
+    Batch& batch = held.batches.front();
+    const std::uint64_t start = batch.next == 0 ? 0 : batch.piece_ends[batch.next - 1];
+    const std::uint64_t end = batch.piece_ends[batch.next];
+    const std::string_view bytes = batch.mapping.bytes().substr(start, end - start);
     const gtk::BytesPtr piece(g_bytes_new_static(bytes.data(), bytes.size()));
     JSCValue* text = jsc_value_new_string_from_bytes(context, piece.get());
-    if (++held.next == held.piece_ends.size()) {
-        m_held.erase(found);  // all taken: the file goes
+    if (++batch.next == batch.piece_ends.size()) {
+        held.batches.pop_front();  // all taken: the file goes
+        if (held.batches.empty() && held.complete) {
+            m_held.erase(found);
+        }
     }
     return text;
 }

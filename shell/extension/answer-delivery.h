@@ -1,16 +1,17 @@
 #pragma once
 
 // The web-process side of shared answers (ipc/shared-answer-protocol.h): it
-// takes the shell's sealed memory files, holds them per page, and gives the top
-// frame's call layer one piece at a time as a string made straight from the
-// mapped bytes. A piece is copied into the string: an ArrayBuffer over the
-// mapped memory itself aborts the web process.
+// takes the shell's sealed memory files, a batch of an answer's pieces each,
+// holds them per page, and gives the top frame's call layer one piece at a
+// time as a string made straight from the mapped bytes. A piece is copied into the string: an ArrayBuffer
+// over the mapped memory itself aborts the web process.
 //
 // Everything here runs on the web process's main thread.
 
 #include <webkit2/webkit-web-extension.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -31,10 +32,16 @@ public:
     ~AnswerDelivery() = default;
 
 private:
-    struct Held {
+    struct Batch {
         core::SealedMemoryMapping mapping;
         std::vector<std::uint64_t> piece_ends;
         std::size_t next{0};
+    };
+    // An answer's batches not yet taken, in order.
+    struct Held {
+        std::deque<Batch> batches;
+        std::uint64_t received{0};
+        bool complete{false};  // the last batch came
     };
     struct Taker;
     using HeldKey = std::pair<std::uint64_t, std::string>;  // page id, answer id

@@ -198,6 +198,40 @@ TEST(Reply, ADroppedReplyAnswersOnceAndASecondSendIsIgnored) {
     EXPECT_EQ(twice.only().value(), 1);
 }
 
+TEST(Reply, ElementsSentAheadReachTheirSinkOrJoinTheAnswer) {
+    AnswerLog joined;
+    {
+        Reply reply = joined.reply();
+        reply.send_element(nlohmann::json(1));
+        reply.send_element(nlohmann::json(2));
+        reply.send(nlohmann::json::array({3}));
+    }
+    EXPECT_EQ(joined.only().value(), nlohmann::json::array({1, 2, 3}));
+
+    AnswerLog voided;
+    {
+        Reply reply = voided.reply();
+        reply.send_element(nlohmann::json(1));
+        reply.send(core::make_error(core::ErrorCode::database, "integer overflow"));
+    }
+    EXPECT_EQ(voided.only().error().message, "integer overflow");
+
+    std::vector<nlohmann::json> ahead;
+    std::vector<Answer> ends;
+    {
+        Reply streamed([&ends](Answer answer) { ends.push_back(std::move(answer)); },
+                       [&ahead](nlohmann::json element) { ahead.push_back(std::move(element)); });
+        streamed.send_element(nlohmann::json("a"));
+        Reply moved = std::move(streamed);
+        moved.send_element(nlohmann::json("b"));
+        moved.send(nlohmann::json::array());
+        moved.send_element(nlohmann::json("late"));
+    }
+    EXPECT_EQ(ahead, (std::vector<nlohmann::json>{"a", "b"}));
+    ASSERT_EQ(ends.size(), 1U);
+    EXPECT_EQ(ends.front().value(), nlohmann::json::array());
+}
+
 // The router in front of the real permission set, with every bridge recording what reached it.
 class RouterWithPermissions : public testing::Test {
 protected:

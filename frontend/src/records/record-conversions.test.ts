@@ -17,6 +17,18 @@ describe("parseImagesJson", () => {
     ["", []],
     [null, []],
     [42, []],
+    // Texts near the written form, which are cut at their quotes or parsed, with the same outcome.
+    ['[""]', [""]],
+    ['["","a",""]', ["", "a", ""]],
+    ['["ş","😀 \\u00e7"]', ["ş", "😀 ç"]],
+    ['["a\\",\\"b"]', ['a","b']],
+    ['["a" ,"b"]', ["a", "b"]],
+    ['[ "a"]', ["a"]],
+    ['["a"] ', ["a"]],
+    ['["a"]x"]', []],
+    ['["]', []],
+    ['["a","b"', []],
+    ['["tab\there"]', []],
   ])("%j → %j", (value, expected) => {
     expect(parseImagesJson(value)).toEqual(expected);
   });

@@ -35,12 +35,29 @@ export function serializeImages(images: readonly string[]): string {
   return JSON.stringify(images);
 }
 
+/** What a JSON string's text may not hold unescaped, and the escape and quote marks themselves. */
+// eslint-disable-next-line no-control-regex -- JSON holds these characters only escaped
+const notPlainStringText = /["\\\u0000-\u001f]/;
+
+/**
+ * The photo list as serializeImages writes it, `["…","…"]` with no escape in it, cut at its quotes
+ * instead of parsed: the texts are parts of the stored text then, not copies of it, which for a
+ * portfolio of photos spares copying hundreds of megabytes. Null when the text has another form.
+ */
+function plainImageList(text: string): string[] | null {
+  if (text.length < 4 || !text.startsWith('["') || !text.endsWith('"]')) return null;
+  const items = text.slice(2, -2).split('","');
+  return items.some((item) => notPlainStringText.test(item)) ? null : items;
+}
+
 /**
  * Photo list from stored JSON text, in its order. Not text, not JSON or not an array gives an empty
  * list; items that are not strings are dropped.
  */
 export function parseImagesJson(value: unknown): string[] {
   if (typeof value !== "string") return [];
+  const plain = plainImageList(value);
+  if (plain) return plain;
   try {
     const parsed: unknown = JSON.parse(value);
     return Array.isArray(parsed)

@@ -15,8 +15,8 @@ namespace {
 // An array answer may come in pieces, parsed one by one as they arrive, so that no single step holds
 // the page for long. Where the web process runs the application's extension, the page's window has
 // its take function before any script runs; the call layer keeps it here and says so with each call,
-// and a large answer then waits in the extension, whose pieces are taken with the key and parsed a
-// task at a time. Only this closure keeps that function: a frame could put a look-alike on the
+// and a large answer then waits in the extension, in batches whose pieces are taken with the key and
+// parsed a task at a time. Only this closure keeps that function: a frame could put a look-alike on the
 // window later, but never before this script has run. Bytes (the two file writes) go as the raw body of a
 // POST to /__ipc/<name>, with the caller's headers and the key in x-vitrova-key; a Blob is read into an
 // ArrayBuffer first, since a Blob as a fetch body crashes WebKitGTK 2.50 inside
@@ -61,13 +61,25 @@ constexpr std::string_view k_call_layer = R"js((() => {
   // other tasks run: a task of its own for every piece cost more than the pieces themselves.
   const sliceMs = 16;
 
+  // An array answer comes in batches: once the extension holds no more of it, the shell says
+  // whether another batch has come ('*'), the answer has ended ('.') or failed ('!').
   async function takeShared(marker, id) {
     if (marker === '@') return JSON.parse(take(key, id));
     const items = [];
     let sliceStart = performance.now();
     for (;;) {
       const piece = take(key, id);
-      if (piece === null) return items;
+      if (piece === null) {
+        const more = await send('n\n' + key + '\n' + id);
+        if (more[0] === '!') throw more.slice(1);
+        if (more[0] === '.') {
+          for (const item of JSON.parse(more.slice(1))) items.push(item);
+          return items;
+        }
+        if (more[0] !== '*') throw 'the shell gave an answer of no known form';
+        sliceStart = performance.now();
+        continue;
+      }
       for (const item of JSON.parse(piece)) items.push(item);
       if (performance.now() - sliceStart >= sliceMs) {
         await nextTask();

@@ -12,43 +12,68 @@ void dump_into(std::string& text, const nlohmann::json& value) {
 
 }  // namespace
 
-core::Result<PieceShape> cut_into_pieces(nlohmann::json value, std::size_t piece_bytes,
-                                         const std::function<core::Result<void>(std::string)>& piece) {
+core::Result<std::optional<std::string>> ElementCutter::add(const nlohmann::json& element) {
+    std::optional<std::string> closed;
+    if (m_piece.size() > 1 && m_piece.size() - 1 >= m_piece_bytes) {  // "[" not counted
+        m_piece.push_back(']');
+        closed = std::exchange(m_piece, std::string("["));
+    }
+    if (m_piece.size() > 1) {
+        m_piece.push_back(',');
+    }
     try {
-        if (!value.is_array()) {
-            std::string text;
-            dump_into(text, value);
-            value = nullptr;
-            if (core::Result<void> sent = piece(std::move(text)); !sent) {
-                return sent.error();
-            }
-            return PieceShape::whole;
-        }
-        std::string batch("[");
-        const auto close_batch = [&]() -> core::Result<void> {
-            batch.push_back(']');
-            core::Result<void> sent = piece(std::exchange(batch, std::string("[")));
-            return sent;
-        };
-        for (nlohmann::json& element : value) {
-            if (batch.size() > 1 && batch.size() - 1 >= piece_bytes) {  // "[" not counted
-                if (core::Result<void> sent = close_batch(); !sent) {
-                    return sent.error();
-                }
-            }
-            if (batch.size() > 1) {
-                batch.push_back(',');
-            }
-            dump_into(batch, element);
-            element = nullptr;
-        }
-        if (core::Result<void> sent = close_batch(); !sent) {
-            return sent.error();
-        }
-        return PieceShape::elements;
+        dump_into(m_piece, element);
     } catch (const nlohmann::json::exception& error) {  // a text that is not UTF-8
         return core::make_error(core::ErrorCode::internal, error.what());
     }
+    return closed;
+}
+
+std::string ElementCutter::finish() && {
+    m_piece.push_back(']');
+    return std::move(m_piece);
+}
+
+core::Result<std::string> whole_text(const nlohmann::json& value) {
+    std::string text;
+    try {
+        dump_into(text, value);
+    } catch (const nlohmann::json::exception& error) {
+        return core::make_error(core::ErrorCode::internal, error.what());
+    }
+    return text;
+}
+
+core::Result<PieceShape> cut_into_pieces(nlohmann::json value, std::size_t piece_bytes,
+                                         const std::function<core::Result<void>(std::string)>& piece) {
+    if (!value.is_array()) {
+        core::Result<std::string> text = whole_text(value);
+        value = nullptr;
+        if (!text) {
+            return std::move(text).error();
+        }
+        if (core::Result<void> sent = piece(std::move(text).value()); !sent) {
+            return sent.error();
+        }
+        return PieceShape::whole;
+    }
+    ElementCutter cutter(piece_bytes);
+    for (nlohmann::json& element : value) {
+        core::Result<std::optional<std::string>> closed = cutter.add(element);
+        element = nullptr;
+        if (!closed) {
+            return std::move(closed).error();
+        }
+        if (closed.value()) {
+            if (core::Result<void> sent = piece(std::move(*closed.value())); !sent) {
+                return sent.error();
+            }
+        }
+    }
+    if (core::Result<void> sent = piece(std::move(cutter).finish()); !sent) {
+        return sent.error();
+    }
+    return PieceShape::elements;
 }
 
 }  // namespace vitrova::ipc

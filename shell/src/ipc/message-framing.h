@@ -18,8 +18,11 @@
 // A large array result thus reaches the page in pieces that it parses one at a time, between which
 // it stays free to answer the user; any other result travels whole.
 //
-// A shared answer is a sealed memory file that the shell has handed to the web process's extension
-// (extension/answer-delivery.h) before it replies; the page takes its pieces from there with the key.
+// A shared answer is a run of sealed memory files that the shell hands to the web process's
+// extension (extension/answer-delivery.h) one batch at a time, replying once the first is held
+// there; the page takes its pieces from there with the key. When the extension holds no more of an
+// array answer, the page asks with "n" and its id: the shell replies "*<answer id>" once another
+// batch is held, "." with an empty array once the answer has ended, or "!" when it failed.
 
 #include <cstddef>
 #include <optional>

@@ -6,6 +6,8 @@ Reply& Reply::operator=(Reply&& other) noexcept {
     if (this != &other) {
         abandon();
         m_sink = std::exchange(other.m_sink, nullptr);
+        m_elements = std::exchange(other.m_elements, nullptr);
+        m_held = std::move(other.m_held);
     }
     return *this;
 }
@@ -15,9 +17,38 @@ Reply::~Reply() {
 }
 
 void Reply::send(Answer answer) {
-    if (Sink sink = std::exchange(m_sink, nullptr)) {
-        sink(std::move(answer));
+    Sink sink = std::exchange(m_sink, nullptr);
+    m_elements = nullptr;
+    if (!sink) {
+        return;
     }
+    nlohmann::json held = std::move(m_held);
+    if (!held.is_array() || !answer.ok()) {
+        sink(std::move(answer));
+        return;
+    }
+    if (!answer.value().is_array()) {
+        sink(core::make_error(core::ErrorCode::internal, "an answer sent by elements did not end as a list"));
+        return;
+    }
+    for (nlohmann::json& element : answer.value()) {
+        held.push_back(std::move(element));
+    }
+    sink(Answer(std::move(held)));
+}
+
+void Reply::send_element(nlohmann::json element) {
+    if (!m_sink) {
+        return;
+    }
+    if (m_elements) {
+        m_elements(std::move(element));
+        return;
+    }
+    if (!m_held.is_array()) {
+        m_held = nlohmann::json::array();
+    }
+    m_held.push_back(std::move(element));
 }
 
 void Reply::abandon() noexcept {

@@ -2,16 +2,23 @@
 
 // The names the shell and its web-process extension share.
 //
-// The shell starts the extension with the call key as its start data (a string). For every shared
-// answer it sends the page a message named k_shared_answer_message whose parameters are
-// "(sat)": the answer id and the end of each piece in the file, with the file as the message's one
-// descriptor. The extension replies once it holds the answer. In the top frame only, it puts
-// k_shared_answer_global on the window (read-only): an object whose take(key, id) gives the
-// answer's next piece as a string, or null when none is left; a wrong key throws.
+// The shell starts the extension with the call key as its start data (a string). A shared answer
+// goes in batches, each a message named k_shared_answer_message whose parameters are "(stbat)": the
+// answer id, the batch's number (from 0, in order), whether it is the last, and the end of each of
+// its pieces in its file, with the file as the message's one descriptor. The extension replies
+// once it holds the batch, with a text "(s)" only when it refused it. A message named
+// k_dropped_answer_message, "(s)", names an answer that failed: the extension lets go of what it
+// holds of it.
+//
+// In the top frame only, the extension puts k_shared_answer_global on the window (read-only): an
+// object whose take(key, id) gives the answer's next piece as a string, or null when it holds none
+// now (more may come in a later batch); a wrong key throws. Each batch is let go of once its last
+// piece is taken.
 
 namespace vitrova::ipc {
 
 inline constexpr const char* k_shared_answer_message = "vitrova-answer";
+inline constexpr const char* k_dropped_answer_message = "vitrova-answer-dropped";
 inline constexpr const char* k_shared_answer_global = "__VITROVA_ANSWERS__";
 
 }  // namespace vitrova::ipc

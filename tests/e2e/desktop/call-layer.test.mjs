@@ -1,5 +1,5 @@
 // The page's call layer over the shell's message route: results, error texts, large answers that
-// the web process's extension delivers in pieces, every character of the Basic Multilingual Plane,
+// the web process's extension delivers in pieces (and one that fails half-way), every character of the Basic Multilingual Plane,
 // answers out of order; the same calls on the reply route alone when the extension's file is missing;
 // and calls made by frames inside the page, which reach nothing, on either route, and take no answer.
 import assert from "node:assert/strict";
@@ -145,6 +145,27 @@ async function largeAnswers({ app }) {
       done({ rows: rows.length, intact: rows.every((row, i) => row.i === i && row.t === rowText(i)) });`);
   assert.equal(pieces.rows, 10);
   assert.ok(pieces.intact, "every row of the answer in pieces is intact and in order");
+
+  // A statement that fails once more than a batch of rows has gone: the call rejects with its text
+  // and nothing of it resolves; two large answers at once each get their own rows.
+  const failedAndTwo = await step(`
+      let failure = null;
+      try {
+        await select("SELECT i, t, CASE WHEN i < 9 THEN 0 ELSE abs(-9223372036854775808) END AS x FROM big ORDER BY i");
+      } catch (error) {
+        failure = { type: typeof error, text: String(error) };
+      }
+      const [up, down] = await Promise.all([
+        select("SELECT i, t FROM big ORDER BY i"),
+        select("SELECT i, t FROM big ORDER BY i DESC"),
+      ]);
+      done({
+        failure,
+        up: up.length === 10 && up.every((row, i) => row.i === i && row.t === rowText(i)),
+        down: down.length === 10 && down.every((row, i) => row.i === 9 - i && row.t === rowText(9 - i)),
+      });`);
+  assert.deepEqual(failedAndTwo.failure, { type: "string", text: "integer overflow" });
+  assert.ok(failedAndTwo.up && failedAndTwo.down, "two large answers at once are each intact");
 
   const whole = await step(`
       const [row] = await select("SELECT group_concat(t, '') AS t FROM (SELECT t FROM big ORDER BY i)");

@@ -62,12 +62,11 @@ void SqlBridge::execute(std::string db, std::string query, nlohmann::json values
         std::move(done));
 }
 
-void SqlBridge::select(std::string db, std::string query, nlohmann::json values, Done done) {
+void SqlBridge::select(std::string db, std::string query, nlohmann::json values, Done done, Rows rows) {
     run_on(
         std::move(db),
-        [query = std::move(query), values = std::move(values)](sqlite3* handle) {
-            return run_select(handle, query, values);
-        },
+        [query = std::move(query), values = std::move(values), rows = std::move(rows)](
+            sqlite3* handle) mutable { return run_select(handle, query, values, rows ? &rows : nullptr); },
         std::move(done));
 }
 

@@ -47,8 +47,10 @@ public:
     void load(std::string db, Done done);
     // Answers [rows changed, last inserted row id].
     void execute(std::string db, std::string query, nlohmann::json values, Done done);
-    // Answers an array of row objects keyed by column name or alias.
-    void select(std::string db, std::string query, nlohmann::json values, Done done);
+    // Answers an array of row objects keyed by column name or alias; with `rows`, each row goes
+    // there as it is read (on the connection thread, before `done`) and `done` gets an empty array.
+    using Rows = core::MoveOnlyFunction<void(nlohmann::json)>;
+    void select(std::string db, std::string query, nlohmann::json values, Done done, Rows rows = nullptr);
     // Closes one database, or all with nullopt; answers true.
     void close(std::optional<std::string> db, Done done);
 

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "bridges/sql/sql-arguments.h"
 #include "bridges/sql/sql-bridge.h"
 #include "ipc/router.h"
@@ -34,8 +36,13 @@ void SqlBridge::handle(std::string_view command, ipc::Call call) {
             execute(std::move(statement.db), std::move(statement.query), std::move(statement.values),
                     answer_with(std::move(call.reply)));
         } else {
-            select(std::move(statement.db), std::move(statement.query), std::move(statement.values),
-                   answer_with(std::move(call.reply)));
+            // The rows go to the reply as they are read, so a large answer leaves while later rows are
+            // still read; both ends run on the connection thread, one after the other.
+            auto reply = std::make_shared<ipc::Reply>(std::move(call.reply));
+            select(
+                std::move(statement.db), std::move(statement.query), std::move(statement.values),
+                [reply](core::Result<nlohmann::json> result) { reply->send(std::move(result)); },
+                [reply](nlohmann::json row) { reply->send_element(std::move(row)); });
         }
     } else if (command == "close") {
         auto arguments = parse_sql_close(call);

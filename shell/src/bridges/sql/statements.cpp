@@ -105,14 +105,20 @@ core::Result<nlohmann::json> run_execute(sqlite3* db, std::string_view query, co
     return nlohmann::json::array({changed, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db))});
 }
 
-core::Result<nlohmann::json> run_select(sqlite3* db, std::string_view query, const nlohmann::json& values) {
+core::Result<nlohmann::json> run_select(sqlite3* db, std::string_view query, const nlohmann::json& values,
+                                        RowSink* sink) {
     auto statement = prepare_and_bind(db, query, values);
     if (!statement) {
         return std::move(statement).error();
     }
     auto rows = nlohmann::json::array();
-    auto done =
-        step_all(db, statement.value().get(), [&rows](sqlite3_stmt* s) { rows.push_back(read_row(s)); });
+    auto done = step_all(db, statement.value().get(), [&rows, sink](sqlite3_stmt* s) {
+        if (sink != nullptr) {
+            (*sink)(read_row(s));
+        } else {
+            rows.push_back(read_row(s));
+        }
+    });
     if (!done) {
         return done.error();
     }

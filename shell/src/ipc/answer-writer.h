@@ -1,0 +1,92 @@
+#pragma once
+
+// How an answer leaves the shell, written as it is made: small answers and
+// errors as the reply route's framed pieces (ipc/message-framing.h); larger
+// ones, for a page whose web process runs the application's extension, as a
+// run of sealed memory files of JSON pieces, each handed on as soon as it is
+// full, so that the page parses the first rows while the shell still reads
+// the later ones.
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/file-descriptor.h"
+#include "core/move-only-function.h"
+#include "core/sealed-memory-file.h"
+#include "ipc/answer-pieces.h"
+#include "ipc/reply.h"
+
+namespace vitrova::ipc {
+
+// One file of a shared answer's pieces.
+struct SharedBatch {
+    core::FileDescriptor file;              // sealed
+    std::vector<std::uint64_t> piece_ends;  // where each piece's bytes end in the file, in order
+    PieceShape shape{PieceShape::elements};
+    bool last{false};  // no batch of this answer follows
+};
+
+struct SharedAnswerSizes {
+    std::size_t shared_from;  // answers whose text reaches this many bytes are shared
+    std::size_t piece_bytes;  // about this many bytes of JSON text per piece
+    std::size_t batch_bytes;  // a batch is handed on once its file holds this many bytes
+};
+
+// A shared answer whose batches have all been handed on.
+struct SharedEnd {
+    PieceShape shape{PieceShape::elements};
+};
+
+// The answer failed: nothing of it may resolve the call, whatever was handed on before.
+struct FailedAnswer {
+    std::string text;
+};
+
+// How the answer ends: its framed pieces for the reply route, the end of a shared answer, or its
+// failure.
+using AnswerEnd = std::variant<std::vector<std::string>, SharedEnd, FailedAnswer>;
+
+class AnswerWriter {
+public:
+    // Takes every batch as soon as it is sealed, in order, on the writing thread.
+    using BatchSink = core::MoveOnlyFunction<void(SharedBatch)>;
+
+    // `answer_id` names the answer in framed "+" pieces. Without `batches`, nothing is shared: the
+    // answer is held whole for the reply route.
+    AnswerWriter(const SharedAnswerSizes& sizes, std::string answer_id, BatchSink batches = nullptr)
+        : m_sizes(sizes),
+          m_answer_id(std::move(answer_id)),
+          m_batches(std::move(batches)),
+          m_cutter(sizes.piece_bytes) {}
+
+    // The next element of an array answer; it is let go of once written.
+    void add(nlohmann::json element);
+    // The answer's end: the elements after those added, or the whole answer when none were; or its
+    // error.
+    [[nodiscard]] AnswerEnd finish(Answer rest);
+
+private:
+    void put(std::string piece);
+    void write(const std::string& piece);  // into the batch being written, once the answer is shared
+    void hand_on(bool last);
+
+    SharedAnswerSizes m_sizes;
+    std::string m_answer_id;
+    BatchSink m_batches;
+    ElementCutter m_cutter;
+    bool m_added{false};
+    std::optional<std::string> m_failure;
+    std::vector<std::string> m_held;  // pieces not in a file: all of them until the answer is shared
+    std::size_t m_held_bytes{0};
+    bool m_shared{false};
+    std::optional<core::SealedMemoryFileWriter> m_file;  // the batch being written
+    std::vector<std::uint64_t> m_piece_ends;
+    PieceShape m_shape{PieceShape::elements};
+};
+
+}  // namespace vitrova::ipc

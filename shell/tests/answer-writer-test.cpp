@@ -1,0 +1,172 @@
+#include "ipc/answer-writer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/sealed-memory-file.h"
+
+namespace vitrova::ipc {
+namespace {
+
+constexpr SharedAnswerSizes k_sizes{.shared_from = 100, .piece_bytes = 300, .batch_bytes = 1000};
+
+nlohmann::json rows(int count, std::size_t photo_bytes) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) {
+        list.push_back({{"id", i}, {"photo", std::string(photo_bytes, static_cast<char>('a' + i % 26))}});
+    }
+    return list;
+}
+
+// The pieces of a batch as the extension sees them.
+std::vector<std::string> pieces_of(const SharedBatch& batch) {
+    core::Result<core::SealedMemoryMapping> mapping = core::SealedMemoryMapping::map(batch.file);
+    EXPECT_TRUE(mapping.ok()) << (mapping.ok() ? "" : mapping.error().message);
+    if (!mapping) {
+        return {};
+    }
+    std::vector<std::string> pieces;
+    std::uint64_t start = 0;
+    for (const std::uint64_t end : batch.piece_ends) {
+        pieces.emplace_back(mapping.value().bytes().substr(start, end - start));
+        start = end;
+    }
+    EXPECT_EQ(start, mapping.value().bytes().size()) << "the last piece ends with the file";
+    return pieces;
+}
+
+// A writer for the extension's route with the batches it handed on.
+struct SharedWriting {
+    std::vector<SharedBatch> batches;
+    AnswerWriter writer{k_sizes, "7", [this](SharedBatch batch) { batches.push_back(std::move(batch)); }};
+};
+
+TEST(AnswerWriter, SmallAnswersAndErrorsKeepToTheReplyRoute) {
+    const std::vector<std::pair<Answer, std::string>> cases{
+        {Answer(nlohmann::json::array({1, "iki"})), R"(=[1,"iki"])"},
+        {Answer(nlohmann::json(std::string(97, 'x'))), "=\"" + std::string(97, 'x') + "\""},
+    };
+    for (const auto& [answer, expected] : cases) {
+        SharedWriting writing;
+        const AnswerEnd end = writing.writer.finish(answer);
+        const auto* pieces = std::get_if<std::vector<std::string>>(&end);
+        ASSERT_NE(pieces, nullptr) << expected;
+        EXPECT_EQ(*pieces, std::vector<std::string>{expected});
+        EXPECT_TRUE(writing.batches.empty());
+    }
+    // Without a way to the extension even a large answer is held for the reply route.
+    AnswerWriter reply_route(k_sizes, "8");
+    for (nlohmann::json& row : rows(10, 100)) {
+        reply_route.add(std::move(row));
+    }
+    const AnswerEnd end = reply_route.finish(nlohmann::json::array());
+    const auto* pieces = std::get_if<std::vector<std::string>>(&end);
+    ASSERT_NE(pieces, nullptr);
+    EXPECT_EQ(pieces->front().substr(0, 3), "+8\n");
+    EXPECT_EQ(pieces->back().front(), '.');
+}
+
+TEST(AnswerWriter, LargeAnswersGoInSealedBatchesAsTheyAreWritten) {
+    const nlohmann::json list = rows(60, 50);
+    SharedWriting writing;
+    for (const nlohmann::json& row : list) {
+        writing.writer.add(row);
+    }
+    ASSERT_FALSE(writing.batches.empty()) << "full batches go before the answer ends";
+    const AnswerEnd end = writing.writer.finish(nlohmann::json::array());
+    ASSERT_TRUE(std::holds_alternative<SharedEnd>(end));
+    EXPECT_EQ(std::get<SharedEnd>(end).shape, PieceShape::elements);
+    ASSERT_GT(writing.batches.size(), 2U);
+
+    nlohmann::json back = nlohmann::json::array();
+    for (std::size_t i = 0; i < writing.batches.size(); ++i) {
+        const SharedBatch& batch = writing.batches[i];
+        EXPECT_EQ(batch.last, i + 1 == writing.batches.size());
+        for (const std::string& piece : pieces_of(batch)) {
+            EXPECT_LT(piece.size(), k_sizes.piece_bytes + 100) << "about the piece size: one element past it";
+            for (const nlohmann::json& element : nlohmann::json::parse(piece)) {
+                back.push_back(element);
+            }
+        }
+        // Sealed: neither this process nor the reader can change the bytes or the size.
+        EXPECT_EQ(::write(batch.file.get(), "x", 1), -1);
+        EXPECT_NE(::ftruncate(batch.file.get(), 1), 0);
+        const int seals = ::fcntl(batch.file.get(), F_GET_SEALS);
+        EXPECT_EQ(seals & (F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL),
+                  F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+    }
+    EXPECT_EQ(back, list) << "every element once, in order";
+
+    // An answer given whole and not an array is shared too, as one piece.
+    SharedWriting whole;
+    const AnswerEnd one = whole.writer.finish(nlohmann::json{{"text", std::string(5000, 'w')}});
+    ASSERT_TRUE(std::holds_alternative<SharedEnd>(one));
+    EXPECT_EQ(std::get<SharedEnd>(one).shape, PieceShape::whole);
+    ASSERT_EQ(whole.batches.size(), 1U);
+    EXPECT_TRUE(whole.batches.front().last);
+    const std::vector<std::string> single = pieces_of(whole.batches.front());
+    ASSERT_EQ(single.size(), 1U);
+    EXPECT_EQ(nlohmann::json::parse(single.front()).at("text"), std::string(5000, 'w'));
+}
+
+TEST(AnswerWriter, AFailureAfterBatchesWentVoidsTheWholeAnswer) {
+    const struct {
+        const char* what;
+        nlohmann::json bad_element;
+        Answer end;
+        std::string text;
+    } cases[] = {
+        {"the statement failed", nullptr, core::make_error(core::ErrorCode::database, "integer overflow"),
+         "integer overflow"},
+        {"a text that is not UTF-8", nlohmann::json::array({"\xc3"}), nlohmann::json::array(), "UTF-8"},
+    };
+    for (const auto& failing : cases) {
+        SharedWriting writing;
+        for (nlohmann::json& row : rows(30, 50)) {
+            writing.writer.add(std::move(row));
+        }
+        if (!failing.bad_element.is_null()) {
+            writing.writer.add(failing.bad_element);
+            writing.writer.add(rows(1, 50).front());
+        }
+        const std::size_t handed = writing.batches.size();
+        ASSERT_GT(handed, 0U) << failing.what;
+        const AnswerEnd end = writing.writer.finish(failing.end);
+        const auto* failed = std::get_if<FailedAnswer>(&end);
+        ASSERT_NE(failed, nullptr) << failing.what;
+        EXPECT_NE(failed->text.find(failing.text), std::string::npos) << failed->text;
+        EXPECT_EQ(writing.batches.size(), handed) << failing.what << ": nothing more is handed on";
+    }
+
+    AnswerWriter small(k_sizes, "9", nullptr);
+    const AnswerEnd refused =
+        small.finish(core::make_error(core::ErrorCode::not_found, "command x not found"));
+    ASSERT_TRUE(std::holds_alternative<FailedAnswer>(refused));
+    EXPECT_EQ(std::get<FailedAnswer>(refused).text, "command x not found");
+}
+
+TEST(SealedMemoryMapping, RefusesAFileThatIsNotSealed) {
+    core::Result<core::SealedMemoryFileWriter> writer = core::SealedMemoryFileWriter::create("test");
+    ASSERT_TRUE(writer.ok());
+    ASSERT_TRUE(writer.value().append("[1]").ok());
+    const core::FileDescriptor unsealed(::memfd_create("test", MFD_CLOEXEC));
+    ASSERT_TRUE(unsealed.valid());
+    ASSERT_EQ(::write(unsealed.get(), "[1]", 3), 3);
+    const core::Result<core::SealedMemoryMapping> refused = core::SealedMemoryMapping::map(unsealed);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "the memory file is not sealed");
+
+    core::Result<core::FileDescriptor> sealed = std::move(writer).value().seal();
+    ASSERT_TRUE(sealed.ok());
+    const core::Result<core::SealedMemoryMapping> mapped = core::SealedMemoryMapping::map(sealed.value());
+    ASSERT_TRUE(mapped.ok());
+    EXPECT_EQ(mapped.value().bytes(), "[1]");
+}
+
+}  // namespace
+}  // namespace vitrova::ipc
