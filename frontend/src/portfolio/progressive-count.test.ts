@@ -37,14 +37,30 @@ describe("whenIdle", () => {
     expect(cancel).toHaveBeenCalledWith(7);
   });
 
-  it("without idle callbacks, runs as a task of its own and can be called off", () => {
+  it("without idle callbacks, runs as a task of its own after the next frame, or after its timer when no frame comes, and can be called off", () => {
     vi.stubGlobal("requestIdleCallback", undefined);
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
-    const task = vi.fn();
-    whenIdle(task);
-    expect(task).not.toHaveBeenCalled();
+    vi.useFakeTimers({
+      toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame"],
+    });
+    const afterFrame = vi.fn();
+    whenIdle(afterFrame);
+    vi.advanceTimersToNextFrame();
+    // Not in the frame's own callback, where its work would lengthen that frame.
+    expect(afterFrame).not.toHaveBeenCalled();
     vi.advanceTimersByTime(1);
-    expect(task).toHaveBeenCalledOnce();
+    expect(afterFrame).toHaveBeenCalledOnce();
+    vi.runAllTimers();
+    expect(afterFrame).toHaveBeenCalledOnce();
+
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    vi.stubGlobal("requestAnimationFrame", () => 1);
+    vi.stubGlobal("cancelAnimationFrame", () => undefined);
+    const withoutFrames = vi.fn();
+    whenIdle(withoutFrames);
+    vi.advanceTimersByTime(499);
+    expect(withoutFrames).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
+    expect(withoutFrames).toHaveBeenCalledOnce();
 
     const calledOff = vi.fn();
     whenIdle(calledOff)();

@@ -18,6 +18,9 @@ export function keptCount(
   return next.length;
 }
 
+// How long a batch waits for a frame that does not come (a minimised window) before it runs anyway.
+const framelessMs = 500;
+
 /** Runs `task` when the page has time to spare; the returned function calls it off. */
 export function whenIdle(task: () => void): () => void {
   if (typeof globalThis.requestIdleCallback === "function") {
@@ -25,8 +28,18 @@ export function whenIdle(task: () => void): () => void {
     const id = requestIdleCallback(task, { timeout: 200 });
     return () => cancelIdleCallback(id);
   }
-  // Without idle callbacks, as the next task: the batch's own layout is done within its task (see
-  // ListingPlaceholder), so no frame gathers the style work of several batches.
-  const timer = setTimeout(task, 0);
-  return () => clearTimeout(timer);
+  // Without idle callbacks (WebKit), as a task of its own after the next frame: the engine paints no
+  // frame while tasks keep coming, so batches run back to back kept a typed character or another tab
+  // off the screen for hundreds of milliseconds. The batch's own layout is done within its task (see
+  // ListingPlaceholder), so no frame gathers the style work of several batches. A window out of sight
+  // has no frames: the timer runs the task then.
+  let timer = setTimeout(task, framelessMs);
+  const frame = requestAnimationFrame(() => {
+    clearTimeout(timer);
+    timer = setTimeout(task, 0);
+  });
+  return () => {
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+  };
 }

@@ -48,7 +48,8 @@ describe("useProgressiveCount", () => {
   it("drops the batch it was waiting for when the list changes, and when it unmounts", () => {
     const { result, rerender, unmount } = renderCount(keysOf(20));
     rerender({ keys: keysOf(20, "other") });
-    expect(vi.getTimerCount()).toBe(1);
+    // The batch of the new list only: its frame and the timer for a window without frames.
+    expect(vi.getTimerCount()).toBe(2);
     idleTurn();
     expect(result.current).toBe(7);
 

@@ -17,9 +17,11 @@ export function realFrames() {
   vi.unstubAllGlobals();
 }
 
-/** One frame and the timeouts due by its end: one turn of work left for idle time. */
+/** One frame and the task that follows it: one turn of work left for idle time. */
 export function idleTurn() {
   act(() => {
     vi.advanceTimersToNextFrame();
+    // A timeout set while the clock is advanced is due a millisecond later at the soonest.
+    vi.advanceTimersByTime(1);
   });
 }
