@@ -142,16 +142,26 @@ export async function htmlToTextInSteps(
 ): Promise<string> {
   let text = html;
   for (const step of pageTextSteps) {
+    await nextTask();
     const reach = step.reach?.(text) ?? text.length;
     const pieces: string[] = [];
+    let changed = false;
     for (let start = 0; start < reach;) {
       await nextTask();
       const end = Math.min(reach, step.cut(text, start + pieceLength));
-      pieces.push(step.change(text.slice(start, end)));
+      const piece = text.slice(start, end);
+      const result = step.change(piece);
+      changed ||= result !== piece;
+      pieces.push(result);
       start = end;
     }
-    pieces.push(text.slice(reach));
-    text = pieces.join("");
+    // Joining the pieces of a 5 MB text costs WebKit tens of milliseconds: in a task of its own, and
+    // only when a piece changed.
+    if (changed) {
+      await nextTask();
+      pieces.push(text.slice(reach));
+      text = pieces.join("");
+    }
     if (step.finish) text = step.finish(text);
   }
   return text;
