@@ -1,8 +1,15 @@
+import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 
 import { StartScreen } from "./app/start-screen";
 import "./styles.css";
 
 // Rendered once, without StrictMode's doubled effects: the start-up load must run exactly once.
+// React's own scheduling would render in a task of its own, after the engine has painted the empty
+// page once; rendered at once after the page's load instead, App's first rendering is the first
+// frame the user sees.
 const container = document.getElementById("root");
-if (container) createRoot(container).render(<StartScreen />);
+if (container) {
+  const root = createRoot(container);
+  queueMicrotask(() => flushSync(() => root.render(<StartScreen />)));
+}

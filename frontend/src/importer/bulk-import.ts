@@ -4,7 +4,7 @@ import { normalizeListingNo } from "../records/listing-number";
 import { bulkImportedRecord, isTakenKey } from "./import-rules";
 import type { ImportCandidate, ImportPreview } from "./import-types";
 import { shellListingCommands } from "./listing-commands";
-import { parseListingSource } from "./parse-listing-source";
+import { parseListingSource } from "./lazy-listing-parse";
 
 export interface PreviewRun {
   previews: ImportPreview[];

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useCallback, useState } from "react";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { invoke } from "../ipc/invoke";
 import type * as invokeModule from "../ipc/invoke";
@@ -22,6 +22,12 @@ const refused = "Adres izin listesinde degil: site.example";
 /** The listing site as the fetch command sees it: pages by address, every other address refused. */
 let site: Record<string, string> = {};
 let fetched: string[] = [];
+
+// The readers are fetched when a source is first read; fetched here, so that no test's wait for the
+// panel to settle includes the test runner's first transform of them.
+beforeAll(async () => {
+  await import("./parse-listing-source");
+});
 
 beforeEach(() => {
   site = {};

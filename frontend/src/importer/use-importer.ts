@@ -35,7 +35,7 @@ import {
 import { isFeedUrl, toImportCandidates } from "./import-sources";
 import type { ImportCandidate, ImportPreview } from "./import-types";
 import { readListingSource, searchListingSources } from "./listing-sources";
-import { parseListingSource } from "./parse-listing-source";
+import { parseListingSource } from "./lazy-listing-parse";
 
 export interface ImporterInputs {
   recordList: PropertyRecord[];
