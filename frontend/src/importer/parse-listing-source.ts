@@ -146,10 +146,14 @@ async function fromHtml(
   const label = (field: keyof typeof pageLabels) =>
     cleanLabeledValue(values.value(pageLabels[field]));
   const title = titleOf(doc);
+  // Each of these reads the whole page text, which takes WebKit tens of milliseconds on 5 MB.
+  await nextTask();
   const place = detectCityDistrict(pageText, title);
+  await nextTask();
   const description = findDescription(doc, pageText, title);
   await nextTask();
   const price = label("price") || findPrice(pageText);
+  await nextTask();
   const status = guessStatus(label("status"), title, description, pageText);
   const images = await fetchPhotos(photoAddresses(doc, xml, address), commands);
   return validOrFail({
