@@ -211,17 +211,29 @@ async function oneLoad(profile, count, x11, label) {
     ];
     const answers = [];
     let completeAt = null;
+    let stalledAt = null;
     for (let step = 0; ; step += 1) {
       const now = Date.now();
       if (completeAt === null && now - startedAt > capMs(count)) break;
       if (completeAt !== null && now - completeAt > afterMs && step % inputs.length === 0) break;
       const [kind, send] = inputs[step % inputs.length];
-      answers.push(await answerOf(app, kind, send));
+      try {
+        answers.push(await answerOf(app, kind, send));
+      } catch (error) {
+        // The driver's own call was not answered within its time: the page stopped answering.
+        if (error.name !== "TimeoutError") throw error;
+        stalledAt = Date.now() - startedAt;
+        answers.push({ kind, lost: true });
+        break;
+      }
       if (completeAt === null && (await app.execute(`return window.__loadResponse.complete();`)))
         completeAt = Date.now();
       await sleep(pauseMs);
     }
-    const heartbeatMs = await app.execute(`return window.__loadResponse.stopHeartbeat();`);
+    const heartbeatMs =
+      stalledAt === null
+        ? await app.execute(`return window.__loadResponse.stopHeartbeat();`)
+        : Number.NaN;
     const summary = summarise(answers);
     const phases = [
       ["records", "while the records were read"],
@@ -232,16 +244,27 @@ async function oneLoad(profile, count, x11, label) {
       return `${own.length} ${what} (${describe(own)})`;
     });
     const lost = answers.filter(({ lost }) => lost).length;
+    const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
     const completion =
-      completeAt === null
-        ? "not complete"
-        : `complete after ${((completeAt - startedAt) / 1000).toFixed(1)} s`;
+      stalledAt !== null
+        ? `not complete: a WebDriver call sent ${seconds(stalledAt)} after the start was not answered within its 30 s`
+        : completeAt === null
+          ? "not complete"
+          : `complete after ${seconds(completeAt - startedAt)}`;
     console.error(
       `${count} records ${label}: loading state ${loadingShown ? "shown" : "not shown"} at App's ` +
         `first rendering; list ${completion}; inputs ${phases.join(", ")}, ${lost} lost; ` +
-        `heartbeat late at most ${heartbeatMs.toFixed(0)} ms`,
+        (Number.isNaN(heartbeatMs)
+          ? "heartbeat not read"
+          : `heartbeat late at most ${heartbeatMs.toFixed(0)} ms`),
     );
-    return { complete: completeAt !== null, ...summary, heartbeatMs, answers };
+    return {
+      complete: completeAt !== null,
+      stalled: stalledAt !== null,
+      ...summary,
+      heartbeatMs,
+      answers,
+    };
   } finally {
     await app.end();
   }
@@ -294,11 +317,13 @@ await benchOnDesktop("load responsiveness", async ({ scratch, desktop }) => {
     const incomplete = runs.some((run) => !run.complete);
     const figure = (what) =>
       `input answered during a ${count.toLocaleString("en")}-record load, ${what} (${runs.length} starts, ${totals.length} inputs)`;
-    const verdict = incomplete
-      ? "the list was not complete within its cap: missed"
-      : lost > 0
-        ? `${lost} inputs lost: missed`
-        : null;
+    const verdict = runs.some((run) => run.stalled)
+      ? "the page stopped answering WebDriver: missed"
+      : incomplete
+        ? "the list was not complete within its cap: missed"
+        : lost > 0
+          ? `${lost} inputs lost: missed`
+          : null;
     const row = (what, value, target) =>
       console.log(
         [
@@ -319,7 +344,10 @@ await benchOnDesktop("load responsiveness", async ({ scratch, desktop }) => {
       .filter(({ lost, phase }) => !lost && phase !== "records")
       .map(({ totalMs }) => totalMs);
     row("the longest once the records were read", longest(withCards), 1);
-    const heartbeat = Math.max(...runs.map(({ heartbeatMs }) => heartbeatMs));
+    const heartbeat = Math.max(
+      ...runs.map(({ heartbeatMs }) => heartbeatMs).filter((ms) => !Number.isNaN(ms)),
+      0,
+    );
     console.log(
       [
         `the same span: the most a 10 ms timer came late (the longest of ${runs.length} starts)`,
