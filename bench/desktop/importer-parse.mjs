@@ -10,12 +10,12 @@
 // IMPORTER_APP, the executable to drive (default the bench build); BENCH_RUNS, measured runs of each
 // page after one warm-up (default 5); BENCH_ONLY, a piece of the figures to measure (default all).
 import { execFileSync } from "node:child_process";
-import { createRequire } from "node:module";
 import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { createProfile, startDriven } from "../../tests/e2e/desktop/lib/app.mjs";
+import { frontEndScript, reexport } from "../../tests/e2e/desktop/lib/front-end-script.mjs";
 import { waitFor } from "../../tests/e2e/desktop/lib/processes.mjs";
 import { X11 } from "../../tests/e2e/desktop/lib/x11.mjs";
 import {
@@ -38,36 +38,13 @@ const parseCapMs = 120_000;
 const load = () => loadavg()[0].toFixed(1);
 
 /** The importer's parse and link discovery and the page makers as one script that sets a global. */
-async function importerScript() {
-  const { build } = createRequire(join(frontend, "package.json"))("vite");
-  // Vite takes a library's entry as a path under its root.
-  const entry = "importer-bench-entry.js";
-  const resolved = "\0importer-bench-entry";
-  const source = (path) => JSON.stringify(join(frontend, "src/importer", path));
-  const output = await build({
-    root: frontend,
-    configFile: false,
-    logLevel: "silent",
-    plugins: [
-      {
-        name: "importer-bench-entry",
-        resolveId: (id) => (id.endsWith(entry) ? resolved : null),
-        load: (id) =>
-          id === resolved
-            ? `export { parseListingSource } from ${source("parse-listing-source.ts")};
-               export { discoverListingLinks } from ${source("listing-links.ts")};
-               export { pageText } from ${JSON.stringify(join(here, "../importer/pages.mjs"))};`
-            : null,
-      },
-    ],
-    build: {
-      write: false,
-      minify: true,
-      lib: { entry, formats: ["iife"], name: "importerBench", fileName: () => "importer.js" },
-    },
-  });
-  const [{ output: chunks }] = Array.isArray(output) ? output : [output];
-  return chunks.find((chunk) => chunk.type === "chunk").code;
+function importerScript() {
+  const source = (path) => join(frontend, "src/importer", path);
+  return frontEndScript(frontend, "importerBench", [
+    reexport(["parseListingSource"], source("parse-listing-source.ts")),
+    reexport(["discoverListingLinks"], source("listing-links.ts")),
+    reexport(["pageText"], join(here, "../importer/pages.mjs")),
+  ]);
 }
 
 /** The WebKitGTK the application is built against, as its package says, or null. */
@@ -170,8 +147,7 @@ await benchOnDesktop("importer in the desktop web view", async ({ scratch, deskt
   const profile = await createProfile(scratch, desktop, "importer");
   const app = await startDriven({ binary, profile, x11 });
   try {
-    // A function's own variable in the driver's script: made the window's here.
-    await app.execute(`${script}; window.importerBench = importerBench; (${installRunner})();`);
+    await app.execute(`${script}; (${installRunner})();`);
     const engine = webKitVersion() ?? (await app.execute(`return navigator.userAgent;`));
     const loadBefore = load();
     const rows = [];

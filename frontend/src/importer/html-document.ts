@@ -19,16 +19,18 @@ function pieceEnd(text: string, from: number): number {
 }
 
 /**
- * The text parsed as an inert HTML document, as DOMParser parses it. A long text is written into a
- * document without a window in pieces, one task each: a 5 MB page held the thread for most of a
- * second in one DOMParser call. Such a document runs no script and loads nothing, like DOMParser's.
+ * The text parsed as an inert HTML document, as DOMParser parses it, written into a document without
+ * a window in pieces, one task each: a 5 MB page held the thread for most of a second in one
+ * DOMParser call. Such a document runs no script and loads nothing, like DOMParser's. A short text is
+ * written too: WebKit's DOMParser reads simple markup by a shortcut that leaves a page without a
+ * doctype out of quirks mode, where class names match in any case, so that the same page's
+ * description was found or not by its size and by markup elsewhere on it.
  */
 export async function parseHtmlDocument(
   page: string,
   pieceLength = defaultPieceLength,
 ): Promise<Document> {
   const text = withoutUnendedTag(page);
-  if (text.length <= pieceLength) return new DOMParser().parseFromString(text, "text/html");
   const doc = document.implementation.createHTMLDocument("");
   doc.open();
   for (let start = 0; start < text.length;) {
