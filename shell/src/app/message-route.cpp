@@ -277,34 +277,27 @@ void MessageRoute::on_batch_held(const std::string& answer_id, const std::string
 
 void MessageRoute::advance(const std::string& answer_id) {
     const auto found = m_answering.find(answer_id);
-    if (found == m_answering.end()) {
+    if (found == m_answering.end() || found->second->held == 0) {
         return;
     }
     Answering& answering = *found->second;
     const bool all_held = answering.ended && answering.held == answering.sent;
-    if (answering.held == 0) {
-        return;
-    }
     if (answering.call) {
         answering.call->answer(std::string(1, answering.marker) + answer_id);
         answering.call.reset();
         answering.told = answering.held;
-        if (answering.marker == '@' && all_held) {
-            m_answering.erase(found);  // one piece, taken without asking
-        }
-        return;
-    }
-    if (!answering.asking) {
-        return;
-    }
-    if (answering.held > answering.told) {
+    } else if (answering.asking && answering.held > answering.told) {
         answering.asking->answer("*" + answer_id);
         answering.asking.reset();
         answering.told = answering.held;
-    } else if (all_held) {
-        const std::unique_ptr<Answering> answered = std::move(found->second);
+    } else if (answering.asking && all_held) {
+        answering.asking->answer(".[]");
+        answering.asking.reset();
         m_answering.erase(found);
-        answered->asking->answer(".[]");
+        return;
+    }
+    if (answering.marker == '@' && all_held) {
+        m_answering.erase(found);  // one piece, taken without asking
     }
 }
 
