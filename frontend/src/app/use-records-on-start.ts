@@ -3,11 +3,14 @@ import { useEffect } from "react";
 import type { StartupLoadTarget } from "./load-records-on-start";
 import { loadRecordsOnStart } from "./load-records-on-start";
 
-/** Loads the stored records once, after the first rendering; a late answer after unmounting is dropped. */
+/**
+ * Loads the stored records once, in a task after the first rendering, so that the first frame does
+ * not wait for the shell to open the database; a late answer after unmounting is dropped.
+ */
 export function useRecordsOnStart(target: Omit<StartupLoadTarget, "isMounted">): void {
   useEffect(() => {
     let mounted = true;
-    void loadRecordsOnStart({ ...target, isMounted: () => mounted });
+    setTimeout(() => void loadRecordsOnStart({ ...target, isMounted: () => mounted }), 0);
     return () => {
       mounted = false;
     };
