@@ -37,7 +37,7 @@ describe("whenIdle", () => {
     expect(cancel).toHaveBeenCalledWith(7);
   });
 
-  it("without idle callbacks, runs as a task of its own after the next frame, or after its timer when no frame comes, and can be called off", () => {
+  it("without idle callbacks, runs as a task of its own after the next frame, or after a short wait when no frame comes, and can be called off", () => {
     vi.stubGlobal("requestIdleCallback", undefined);
     vi.useFakeTimers({
       toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame"],
@@ -57,7 +57,7 @@ describe("whenIdle", () => {
     vi.stubGlobal("cancelAnimationFrame", () => undefined);
     const withoutFrames = vi.fn();
     whenIdle(withoutFrames);
-    vi.advanceTimersByTime(499);
+    vi.advanceTimersByTime(31);
     expect(withoutFrames).not.toHaveBeenCalled();
     vi.advanceTimersByTime(1);
     expect(withoutFrames).toHaveBeenCalledOnce();

@@ -18,8 +18,11 @@ export function keptCount(
   return next.length;
 }
 
-// How long a batch waits for a frame that does not come (a minimised window) before it runs anyway.
-const framelessMs = 500;
+// The longest a batch waits for the next frame. On a busy machine frames come a few a second: batches
+// that waited for each would leave a long list incomplete for a minute, while this pause alone already
+// lets the engine paint between them. It also runs the batches of a window out of sight, which has no
+// frames.
+const frameWaitMs = 32;
 
 /** Runs `task` when the page has time to spare; the returned function calls it off. */
 export function whenIdle(task: () => void): () => void {
@@ -31,9 +34,8 @@ export function whenIdle(task: () => void): () => void {
   // Without idle callbacks (WebKit), as a task of its own after the next frame: the engine paints no
   // frame while tasks keep coming, so batches run back to back kept a typed character or another tab
   // off the screen for hundreds of milliseconds. The batch's own layout is done within its task (see
-  // ListingPlaceholder), so no frame gathers the style work of several batches. A window out of sight
-  // has no frames: the timer runs the task then.
-  let timer = setTimeout(task, framelessMs);
+  // ListingPlaceholder), so no frame gathers the style work of several batches.
+  let timer = setTimeout(task, frameWaitMs);
   const frame = requestAnimationFrame(() => {
     clearTimeout(timer);
     timer = setTimeout(task, 0);
