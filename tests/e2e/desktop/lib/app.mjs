@@ -128,6 +128,20 @@ export class DrivenApp {
   /** Closes the window as a user would (the window manager's close) and waits for the process to end. */
   async closeWindow(timeoutMs = 15000) {
     await this.x11.typeInto(this.windowId, { key: "alt+F4" });
+    // A window that takes the close hides at once and stays hidden while web storage is written. On a
+    // busy display the key can reach the window before the window manager has given it the focus, and
+    // is lost: a user whose window stays sees that and presses again, which a window already closing
+    // ignores.
+    const hidden = async () =>
+      !isAlive(this.pid) || !(await this.x11.visibleWindows(this.pid)).includes(this.windowId);
+    try {
+      await waitFor("the window to hide after its close", hidden, { timeoutMs: 5000 });
+    } catch {
+      process.stderr.write(
+        "closeWindow: the window still showed 5 s after alt+F4; pressed again\n",
+      );
+      await this.x11.typeInto(this.windowId, { key: "alt+F4" });
+    }
     await waitFor("the application to end after its window was closed", () => !isAlive(this.pid), {
       timeoutMs,
     });
