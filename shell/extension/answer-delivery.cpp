@@ -2,7 +2,10 @@
 
 #include <gio/gunixfdlist.h>
 
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/constant-time.h"
@@ -29,6 +32,32 @@ bool pieces_fit(const std::vector<std::uint64_t>& ends, std::size_t size) {
         previous = end;
     }
     return !ends.empty() && previous == size;
+}
+
+// Whether every byte is below 0x80, a word at a time.
+bool all_ascii(std::string_view bytes) {
+    std::uint64_t seen = 0;
+    std::size_t at = 0;
+    for (; at + sizeof(seen) <= bytes.size(); at += sizeof(seen)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof(word));
+        seen |= word;
+    }
+    for (; at < bytes.size(); ++at) {
+        seen |= static_cast<unsigned char>(bytes[at]);
+    }
+    return (seen & 0x8080808080808080ULL) == 0;
+}
+
+// The page's byte array, when it gave one.
+std::optional<std::span<std::byte>> byte_array(JSCValue* bytes) {
+    if (bytes == nullptr || jsc_value_is_typed_array(bytes) == FALSE ||
+        jsc_value_typed_array_get_type(bytes) != JSC_TYPED_ARRAY_UINT8) {
+        return std::nullopt;
+    }
+    gsize length = 0;
+    auto* data = static_cast<std::byte*>(jsc_value_typed_array_get_data(bytes, &length));
+    return std::span<std::byte>(data, data != nullptr ? length : 0);
 }
 
 void reply(WebKitUserMessage* message, GVariant* parameters) {
@@ -131,8 +160,8 @@ void AnswerDelivery::on_window_cleared(WebKitScriptWorld* world, WebKitWebPage* 
     auto taker = std::make_unique<Taker>(Taker{.delivery = delivery, .page_id = page_id});
     const ValuePtr function = gtk::adopt(jsc_value_new_function(
         context.get(), "take", G_CALLBACK(&AnswerDelivery::take), taker.release(),
-        [](gpointer data) { std::unique_ptr<Taker>(static_cast<Taker*>(data)).reset(); }, JSC_TYPE_VALUE, 2,
-        G_TYPE_STRING, G_TYPE_STRING));
+        [](gpointer data) { std::unique_ptr<Taker>(static_cast<Taker*>(data)).reset(); }, JSC_TYPE_VALUE, 3,
+        G_TYPE_STRING, G_TYPE_STRING, JSC_TYPE_VALUE));
     const ValuePtr answers = gtk::adopt(jsc_value_new_object(context.get(), nullptr, nullptr));
     // Neither writable, nor configurable, nor enumerable: the page cannot put another in its place.
     jsc_value_object_define_property_data(answers.get(), "take", static_cast<JSCValuePropertyFlags>(0),
@@ -142,13 +171,13 @@ void AnswerDelivery::on_window_cleared(WebKitScriptWorld* world, WebKitWebPage* 
                                           static_cast<JSCValuePropertyFlags>(0), answers.get());
 }
 
-JSCValue* AnswerDelivery::take(const char* key, const char* answer_id, gpointer data) {
+JSCValue* AnswerDelivery::take(const char* key, const char* answer_id, JSCValue* bytes, gpointer data) {
     const auto* taker = static_cast<const Taker*>(data);
-    return taker->delivery->take_piece(jsc_context_get_current(), taker->page_id, key, answer_id);
+    return taker->delivery->take_piece(jsc_context_get_current(), taker->page_id, key, answer_id, bytes);
 }
 
 JSCValue* AnswerDelivery::take_piece(JSCContext* context, std::uint64_t page_id, const char* key,
-                                     const char* answer_id) {
+                                     const char* answer_id, JSCValue* bytes) {
     if (key == nullptr || !core::constant_time_equal(key, m_key)) {
         jsc_context_throw(context, "taking an answer not allowed: the call key is wrong");
         return jsc_value_new_undefined(context);
@@ -161,16 +190,31 @@ JSCValue* AnswerDelivery::take_piece(JSCContext* context, std::uint64_t page_id,
     Batch& batch = held.batches.front();
     const std::uint64_t start = batch.next == 0 ? 0 : batch.piece_ends[batch.next - 1];
     const std::uint64_t end = batch.piece_ends[batch.next];
-    const std::string_view bytes = batch.mapping.bytes().substr(start, end - start);
-    const gtk::BytesPtr piece(g_bytes_new_static(bytes.data(), bytes.size()));
-    JSCValue* text = jsc_value_new_string_from_bytes(context, piece.get());
-    if (++batch.next == batch.piece_ends.size()) {
+    const std::string_view piece = batch.mapping.bytes().substr(start, end - start);
+    const std::optional<std::span<std::byte>> room = byte_array(bytes);
+    if (room && all_ascii(piece)) {
+        const auto length = static_cast<double>(piece.size());
+        if (room->size() < piece.size()) {
+            return jsc_value_new_number(context, -length);  // not taken: the page comes with more room
+        }
+        std::memcpy(room->data(), piece.data(), piece.size());
+        next_piece(found);
+        return jsc_value_new_number(context, length);
+    }
+    const gtk::BytesPtr copy(g_bytes_new_static(piece.data(), piece.size()));
+    JSCValue* text = jsc_value_new_string_from_bytes(context, copy.get());
+    next_piece(found);
+    return text;
+}
+
+void AnswerDelivery::next_piece(HeldMap::iterator found) {
+    Held& held = found->second;
+    if (++held.batches.front().next == held.batches.front().piece_ends.size()) {
         held.batches.pop_front();  // all taken: the file goes
         if (held.batches.empty() && held.complete) {
             m_held.erase(found);
         }
     }
-    return text;
 }
 
 void AnswerDelivery::drop_page(std::uint64_t page_id) {

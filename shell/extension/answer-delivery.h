@@ -3,8 +3,9 @@
 // The web-process side of shared answers (ipc/shared-answer-protocol.h): it
 // takes the shell's sealed memory files, a batch of an answer's pieces each,
 // holds them per page, and gives the top frame's call layer one piece at a
-// time as a string made straight from the mapped bytes. A piece is copied into the string: an ArrayBuffer
-// over the mapped memory itself aborts the web process.
+// time: a piece of plain ASCII copied into the page's own byte array, any other as a string made
+// straight from the mapped bytes. A piece is always copied: an ArrayBuffer over the mapped memory
+// itself aborts the web process.
 //
 // Everything here runs on the web process's main thread.
 
@@ -50,15 +51,18 @@ private:
     static gboolean on_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer self);
     static void on_window_cleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame,
                                   gpointer self);
-    static JSCValue* take(const char* key, const char* answer_id, gpointer taker);
+    static JSCValue* take(const char* key, const char* answer_id, JSCValue* bytes, gpointer taker);
 
     // Nothing when held, else why the answer was refused.
     std::string hold(std::uint64_t page_id, WebKitUserMessage* message);
-    JSCValue* take_piece(JSCContext* context, std::uint64_t page_id, const char* key, const char* answer_id);
+    JSCValue* take_piece(JSCContext* context, std::uint64_t page_id, const char* key, const char* answer_id,
+                         JSCValue* bytes);
     void drop_page(std::uint64_t page_id);
+    using HeldMap = std::map<HeldKey, Held>;
+    void next_piece(HeldMap::iterator found);  // past the piece just taken; its batch goes after its last
 
     std::string m_key;
-    std::map<HeldKey, Held> m_held;
+    HeldMap m_held;
     std::vector<gtk::SignalConnection> m_signals;
 };
 

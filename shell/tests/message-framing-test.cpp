@@ -44,21 +44,39 @@ std::vector<std::string> cut(const nlohmann::json& value, std::size_t piece_byte
     return cut_answer(Answer(value), piece_bytes, "9");
 }
 
-// What the page makes of the pieces: the parsed elements of every array piece, in order.
+// What the page makes of the pieces: the parsed elements of every array piece, in order, with the
+// texts that travel apart put back into their members.
 nlohmann::json reassemble(const std::vector<std::string>& pieces) {
     nlohmann::json items = nlohmann::json::array();
+    std::vector<std::pair<std::size_t, std::string>> apart;  // the element's place in items, the member
+    std::size_t filled = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::string& piece = pieces[i];
         const bool last = i + 1 == pieces.size();
         EXPECT_EQ(piece.front(), last ? '.' : '+') << i;
-        const std::string body = last ? piece.substr(1) : piece.substr(piece.find('\n') + 1);
+        std::string body = last ? piece.substr(1) : piece.substr(piece.find('\n') + 1);
         if (!last) {
             EXPECT_EQ(piece.substr(0, 3), "+9\n");
+        }
+        if (filled < apart.size()) {
+            items[apart[filled].first][apart[filled].second] = std::move(body);
+            filled += 1;
+            continue;
+        }
+        if (body.front() == '~') {
+            const std::size_t end = body.find('\n');
+            apart.clear();
+            filled = 0;
+            for (const nlohmann::json& member : nlohmann::json::parse(body.substr(1, end - 1))) {
+                apart.emplace_back(items.size() + member[0].get<std::size_t>(), member[1].get<std::string>());
+            }
+            body.erase(0, end + 1);
         }
         for (const nlohmann::json& item : nlohmann::json::parse(body)) {
             items.push_back(item);
         }
     }
+    EXPECT_EQ(filled, apart.size()) << "every text that went apart came";
     return items;
 }
 
@@ -98,6 +116,46 @@ TEST(CutAnswer, LargeArraysAreCutBetweenElementsAndComeBackWhole) {
         }
     }
     EXPECT_EQ(cut(rows, 1).size(), rows.size()) << "with a tiny piece size every element goes alone";
+}
+
+TEST(CutAnswer, LongPlainTextsOfElementsMembersTravelApartAndComeBack) {
+    const std::size_t long_size = k_apart_text_bytes;
+    std::string plain = R"(["a\"",)";  // quotes and a backslash are plain text too
+    plain.resize(long_size, 'Q');
+    const std::string shorter(long_size - 1, 'q');
+    const std::string with_line_feed = std::string(long_size, 'l') + "\n";
+    const std::string with_turkish = std::string(long_size, 't') + "ş";
+    const nlohmann::json rows = nlohmann::json::array({
+        {{"id", 1}, {"images_json", plain}, {"title", "Satılık"}, {"z", plain + "z"}},
+        {{"id", 2}, {"images_json", shorter}, {"note", with_line_feed}, {"other", with_turkish}},
+        {{"id", 3}, {"nested", {{"t", plain}}}, {"list", nlohmann::json::array({plain})}},
+        {{"__proto__", plain}, {"constructor", nullptr}},
+        nlohmann::json::array({plain}),
+        plain,
+    });
+    // Which texts travel apart: the long plain ones that are members of an element object.
+    const std::size_t expected_apart = 3;
+    for (const std::size_t piece_bytes : {1U, 100U, 1U << 20}) {
+        const std::vector<std::string> pieces = cut(rows, piece_bytes);
+        EXPECT_EQ(reassemble(pieces), rows) << piece_bytes;
+        std::size_t headers = 0;
+        std::size_t apart = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::size_t body = pieces[i].front() == '.' ? 1 : pieces[i].find('\n') + 1;
+            if (pieces[i].compare(body, 1, "~") == 0) {
+                headers += 1;
+            }
+            const std::string_view text = std::string_view(pieces[i]).substr(body);
+            if (text == plain || text == plain + "z") {
+                apart += 1;
+            }
+        }
+        EXPECT_EQ(apart, expected_apart) << piece_bytes;
+        EXPECT_EQ(headers, piece_bytes == 1U << 20 ? 1U : 2U) << piece_bytes;
+    }
+    // A text that travels apart is counted in its piece's size: the next element starts another piece.
+    const nlohmann::json two = nlohmann::json::array({{{"t", plain}}, {{"t", "x"}}});
+    EXPECT_EQ(cut(two, long_size).size(), 3U);
 }
 
 TEST(CutAnswer, ErrorsAndTextsThatAreNotUtf8BecomeErrorPieces) {

@@ -35,19 +35,31 @@ export function serializeImages(images: readonly string[]): string {
   return JSON.stringify(images);
 }
 
-/** What a JSON string's text may not hold unescaped, and the escape and quote marks themselves. */
+/** What a JSON string's text holds only escaped, and the escape mark itself. */
 // eslint-disable-next-line no-control-regex -- JSON holds these characters only escaped
-const notPlainStringText = /["\\\u0000-\u001f]/;
+const escapeOrControl = /[\\\u0000-\u001f]/;
 
 /**
  * The photo list as serializeImages writes it, `["…","…"]` with no escape in it, cut at its quotes
  * instead of parsed: the texts are parts of the stored text then, not copies of it, which for a
- * portfolio of photos spares copying hundreds of megabytes. Null when the text has another form.
+ * portfolio of photos spares copying hundreds of megabytes. The quotes are found by indexOf, many
+ * times faster on long texts than split. Null when the text has another form.
  */
 function plainImageList(text: string): string[] | null {
   if (text.length < 4 || !text.startsWith('["') || !text.endsWith('"]')) return null;
-  const items = text.slice(2, -2).split('","');
-  return items.some((item) => notPlainStringText.test(item)) ? null : items;
+  if (escapeOrControl.test(text)) return null;
+  const items: string[] = [];
+  const last = text.length - 2;
+  for (let from = 2; ;) {
+    const quote = text.indexOf('"', from);
+    if (quote === last) {
+      items.push(text.slice(from, last));
+      return items;
+    }
+    if (quote < 0 || quote > last || !text.startsWith('","', quote)) return null;
+    items.push(text.slice(from, quote));
+    from = quote + 3;
+  }
 }
 
 /**

@@ -291,7 +291,7 @@ void MessageRoute::advance(const std::string& answer_id) {
         answering.asking.reset();
         answering.told = answering.held;
     } else if (answering.asking && all_held) {
-        answering.asking->answer(".[]");
+        answering.asking->answer(".");
         answering.asking.reset();
         m_answering.erase(found);
         return;

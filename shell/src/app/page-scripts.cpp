@@ -61,26 +61,77 @@ constexpr std::string_view k_call_layer = R"js((() => {
   // other tasks run: a task of its own for every piece cost more than the pieces themselves.
   const sliceMs = 16;
 
+  // The elements of an array answer, from its pieces in order: JSON arrays of elements, or "~", the
+  // members whose long texts travel apart as [element, name] pairs, a line feed and the array with
+  // null in their place, followed by those texts as they are, a piece each.
+  function elementsOf() {
+    const items = [];
+    const apart = [];
+    let filled = 0;
+    return {
+      add(piece) {
+        if (filled < apart.length) {
+          const [element, name] = apart[filled];
+          element[name] = piece;
+          filled += 1;
+          return;
+        }
+        let elements;
+        if (piece[0] === '~') {
+          const end = piece.indexOf('\n');
+          elements = JSON.parse(piece.slice(end + 1));
+          apart.length = 0;
+          filled = 0;
+          for (const [index, name] of JSON.parse(piece.slice(1, end))) apart.push([elements[index], name]);
+        } else {
+          elements = JSON.parse(piece);
+        }
+        for (const item of elements) items.push(item);
+      },
+      end() {
+        if (filled < apart.length) throw 'the answer ended before its texts';
+        return items;
+      },
+    };
+  }
+
+  // A piece of plain ASCII comes as its bytes in this array, read as Latin-1 into a string of one
+  // byte a character: the extension's string from bytes would read it as UTF-8, through a copy of
+  // twice its size. The extension answers with the piece's length, or minus it when the array is
+  // too small; any other piece comes as a string.
+  const latin1 = new TextDecoder('latin1');
+  const firstRoom = 1 << 20;
+  function pieceTaker(id) {
+    let room = null;
+    return () => {
+      room ??= new Uint8Array(firstRoom);
+      let piece = take(key, id, room);
+      if (typeof piece === 'number' && piece < 0) {
+        room = new Uint8Array(Math.max(-piece, 2 * room.length));
+        piece = take(key, id, room);
+      }
+      return typeof piece === 'number' ? latin1.decode(room.subarray(0, piece)) : piece;
+    };
+  }
+
   // An array answer comes in batches: once the extension holds no more of it, the shell says
   // whether another batch has come ('*'), the answer has ended ('.') or failed ('!').
   async function takeShared(marker, id) {
-    if (marker === '@') return JSON.parse(take(key, id));
-    const items = [];
+    const takePiece = pieceTaker(id);
+    if (marker === '@') return JSON.parse(takePiece());
+    const elements = elementsOf();
     let sliceStart = performance.now();
     for (;;) {
-      const piece = take(key, id);
+      const piece = takePiece();
       if (piece === null) {
         const more = await send('n\n' + key + '\n' + id);
         if (more[0] === '!') throw more.slice(1);
-        if (more[0] === '.') {
-          for (const item of JSON.parse(more.slice(1))) items.push(item);
-          return items;
-        }
+        if (more[0] === '.') return elements.end();
         if (more[0] !== '*') throw 'the shell gave an answer of no known form';
         sliceStart = performance.now();
         continue;
       }
-      for (const item of JSON.parse(piece)) items.push(item);
+      elements.add(piece);
       if (performance.now() - sliceStart >= sliceMs) {
         await nextTask();
         sliceStart = performance.now();
@@ -91,7 +142,7 @@ constexpr std::string_view k_call_layer = R"js((() => {
   async function call(command, args) {
     let piece = await send(callKind + '\n' + key + '\n' + encodeURIComponent(command) + '\n' +
       JSON.stringify(args === undefined ? {} : args));
-    const items = [];
+    const elements = elementsOf();
     const ahead = [];
     let id = null;
     const ask = () => {
@@ -105,8 +156,8 @@ constexpr std::string_view k_call_layer = R"js((() => {
       if (marker === '=') return JSON.parse(piece.slice(1));
       if (marker === '@' || marker === '*') return takeShared(marker, piece.slice(1));
       if (marker === '.') {
-        for (const item of JSON.parse(piece.slice(1))) items.push(item);
-        return items;
+        elements.add(piece.slice(1));
+        return elements.end();
       }
       if (marker !== '+') throw 'the shell gave an answer of no known form';
       const end = piece.indexOf('\n');
@@ -116,7 +167,7 @@ constexpr std::string_view k_call_layer = R"js((() => {
       } else {
         ask();
       }
-      for (const item of JSON.parse(piece.slice(end + 1))) items.push(item);
+      elements.add(piece.slice(end + 1));
       piece = await ahead.shift();
     }
   }

@@ -1,5 +1,7 @@
 #include "ipc/answer-pieces.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace vitrova::ipc {
@@ -10,28 +12,87 @@ void dump_into(std::string& text, const nlohmann::json& value) {
     text.append(value.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::strict));
 }
 
+bool printable_ascii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 }  // namespace
 
-core::Result<std::optional<std::string>> ElementCutter::add(const nlohmann::json& element) {
-    std::optional<std::string> closed;
-    if (m_piece.size() > 1 && m_piece.size() - 1 >= m_piece_bytes) {  // "[" not counted
-        m_piece.push_back(']');
-        closed = std::exchange(m_piece, std::string("["));
+bool ElementCutter::travels_apart(const nlohmann::json& value) const {
+    return value.is_string() && value.get_ref<const std::string&>().size() >= m_apart_text_bytes &&
+           printable_ascii(value.get_ref<const std::string&>());
+}
+
+void ElementCutter::close(std::vector<std::string>& pieces) {
+    m_piece.push_back(']');
+    if (m_apart_texts.empty()) {
+        pieces.push_back(std::exchange(m_piece, std::string("[")));
+    } else {
+        std::string piece = "~[" + std::exchange(m_apart_members, {}) + "]\n";
+        piece.append(std::exchange(m_piece, std::string("[")));
+        pieces.push_back(std::move(piece));
+        for (std::string& text : std::exchange(m_apart_texts, {})) {
+            pieces.push_back(std::move(text));
+        }
     }
-    if (m_piece.size() > 1) {
+    m_elements = 0;
+    m_apart_bytes = 0;
+}
+
+core::Result<std::vector<std::string>> ElementCutter::add(nlohmann::json& element) {
+    std::vector<std::string> closed;
+    if (m_elements > 0 && m_piece.size() - 1 + m_apart_bytes >= m_piece_bytes) {  // "[" not counted
+        close(closed);
+    }
+    if (m_elements > 0) {
         m_piece.push_back(',');
     }
     try {
-        dump_into(m_piece, element);
+        const bool with_texts_apart =
+            element.is_object() && std::ranges::any_of(element.items(), [this](const auto& member) {
+                return travels_apart(member.value());
+            });
+        if (!with_texts_apart) {
+            dump_into(m_piece, element);
+        } else {
+            // Written member by member, in the order dump() keeps, with null where a text goes apart.
+            m_piece.push_back('{');
+            bool first = true;
+            for (auto& [name, value] : element.items()) {
+                if (!first) {
+                    m_piece.push_back(',');
+                }
+                first = false;
+                dump_into(m_piece, nlohmann::json(name));
+                m_piece.push_back(':');
+                if (!travels_apart(value)) {
+                    dump_into(m_piece, value);
+                    continue;
+                }
+                m_piece.append("null");
+                if (!m_apart_texts.empty()) {
+                    m_apart_members.push_back(',');
+                }
+                m_apart_members.append("[" + std::to_string(m_elements) + ",");
+                dump_into(m_apart_members, nlohmann::json(name));
+                m_apart_members.push_back(']');
+                m_apart_bytes += value.get_ref<const std::string&>().size();
+                m_apart_texts.push_back(std::move(value.get_ref<std::string&>()));
+                value = nullptr;
+            }
+            m_piece.push_back('}');
+        }
     } catch (const nlohmann::json::exception& error) {  // a text that is not UTF-8
         return core::make_error(core::ErrorCode::internal, error.what());
     }
+    m_elements += 1;
     return closed;
 }
 
-std::string ElementCutter::finish() && {
-    m_piece.push_back(']');
-    return std::move(m_piece);
+std::vector<std::string> ElementCutter::finish() && {
+    std::vector<std::string> pieces;
+    close(pieces);
+    return pieces;
 }
 
 core::Result<std::string> whole_text(const nlohmann::json& value) {
@@ -58,19 +119,25 @@ core::Result<PieceShape> cut_into_pieces(nlohmann::json value, std::size_t piece
         return PieceShape::whole;
     }
     ElementCutter cutter(piece_bytes);
+    const auto send = [&piece](std::vector<std::string> pieces) -> core::Result<void> {
+        for (std::string& text : pieces) {
+            if (core::Result<void> sent = piece(std::move(text)); !sent) {
+                return sent;
+            }
+        }
+        return {};
+    };
     for (nlohmann::json& element : value) {
-        core::Result<std::optional<std::string>> closed = cutter.add(element);
+        core::Result<std::vector<std::string>> closed = cutter.add(element);
         element = nullptr;
         if (!closed) {
             return std::move(closed).error();
         }
-        if (closed.value()) {
-            if (core::Result<void> sent = piece(std::move(*closed.value())); !sent) {
-                return sent.error();
-            }
+        if (core::Result<void> sent = send(std::move(closed).value()); !sent) {
+            return sent.error();
         }
     }
-    if (core::Result<void> sent = piece(std::move(cutter).finish()); !sent) {
+    if (core::Result<void> sent = send(std::move(cutter).finish()); !sent) {
         return sent.error();
     }
     return PieceShape::elements;

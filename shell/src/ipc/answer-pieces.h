@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/result.h"
 
@@ -15,24 +16,43 @@ namespace vitrova::ipc {
 
 enum class PieceShape : std::uint8_t {
     whole,     // one piece, the result's whole text
-    elements,  // JSON arrays of the result's elements, in order
+    elements,  // the result's elements, in order, in pieces of the forms below
 };
 
-// Cuts the elements of an array, given one at a time, into JSON arrays of whole elements: a piece
-// is closed once it reaches `piece_bytes` and another element comes (an element larger than that
-// goes alone). A text that is not UTF-8 is an error.
+// An object member's text of at least this many bytes, all of it printable ASCII, travels as a
+// piece of its own (see ElementCutter): the page makes such a piece a string straight from its
+// bytes, where inside JSON it would be scanned, unescaped and copied once more.
+inline constexpr std::size_t k_apart_text_bytes = std::size_t{64} * 1024;
+
+// Cuts the elements of an array, given one at a time, into pieces of whole elements, closed once
+// they reach `piece_bytes` and another element comes (an element larger than that goes alone).
+// A piece is a JSON array of the elements, "[…]"; or, when members of its elements (objects) hold
+// texts of k_apart_text_bytes or more of printable ASCII, "~" + a JSON list of those members as
+// [element's index in the piece, member's name] + "\n" + the JSON array with null in their place,
+// followed by one piece for each of those texts, in the list's order, holding the text's bytes as
+// they are. A text that is not UTF-8 is an error.
 class ElementCutter {
 public:
-    explicit ElementCutter(std::size_t piece_bytes) : m_piece_bytes(piece_bytes) {}
+    explicit ElementCutter(std::size_t piece_bytes, std::size_t apart_text_bytes = k_apart_text_bytes)
+        : m_piece_bytes(piece_bytes), m_apart_text_bytes(apart_text_bytes) {}
 
-    // The piece this element closed, if it closed one; the element then starts the next.
-    [[nodiscard]] core::Result<std::optional<std::string>> add(const nlohmann::json& element);
-    // The last piece: "[]" when no element came.
-    [[nodiscard]] std::string finish() &&;
+    // The pieces this element closed, if it closed any; the element then starts the next. The texts
+    // that travel apart are moved out of the element.
+    [[nodiscard]] core::Result<std::vector<std::string>> add(nlohmann::json& element);
+    // The last pieces: "[]" when no element came.
+    [[nodiscard]] std::vector<std::string> finish() &&;
 
 private:
+    [[nodiscard]] bool travels_apart(const nlohmann::json& value) const;
+    void close(std::vector<std::string>& pieces);
+
     std::size_t m_piece_bytes;
+    std::size_t m_apart_text_bytes;
     std::string m_piece{"["};
+    std::size_t m_elements{0};
+    std::string m_apart_members;  // the list of members whose texts travel apart, without its "[]"
+    std::vector<std::string> m_apart_texts;
+    std::size_t m_apart_bytes{0};
 };
 
 // Hands `piece` the JSON text of `value`: a value that is not an array as one piece; an array as

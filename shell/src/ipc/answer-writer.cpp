@@ -11,12 +11,14 @@ void AnswerWriter::add(nlohmann::json element) {
         return;
     }
     m_added = true;
-    core::Result<std::optional<std::string>> closed = m_cutter.add(element);
+    core::Result<std::vector<std::string>> closed = m_cutter.add(element);
     element = nullptr;
     if (!closed) {
         m_failure = std::move(closed).error().message;
-    } else if (closed.value()) {
-        put(std::move(*closed.value()));
+        return;
+    }
+    for (std::string& piece : closed.value()) {
+        put(std::move(piece));
     }
 }
 
@@ -41,7 +43,9 @@ AnswerEnd AnswerWriter::finish(Answer rest) {
                 add(std::move(element));
             }
             if (!m_failure) {
-                put(std::move(m_cutter).finish());
+                for (std::string& piece : std::move(m_cutter).finish()) {
+                    put(std::move(piece));
+                }
             }
         }
     }

@@ -11,9 +11,11 @@
 // holds of it.
 //
 // In the top frame only, the extension puts k_shared_answer_global on the window (read-only): an
-// object whose take(key, id) gives the answer's next piece as a string, or null when it holds none
-// now (more may come in a later batch); a wrong key throws. Each batch is let go of once its last
-// piece is taken.
+// object whose take(key, id, bytes) gives the answer's next piece, or null when it holds none now
+// (more may come in a later batch); a wrong key throws. A piece whose bytes are all ASCII, when
+// `bytes` is a Uint8Array, is copied into it and its length is given, or minus its length, leaving
+// the piece in place, when the array is too small; any other piece is given as a string. Each
+// batch is let go of once its last piece is taken.
 
 namespace vitrova::ipc {
 

@@ -185,6 +185,32 @@ async function largeAnswers({ app }) {
     characters.intact,
     `every BMP character comes back: first difference at U+${characters.firstDifference}`,
   );
+
+  // Long texts of plain ASCII travel beside their rows: with quotes and backslashes, of 3 MiB (more
+  // than the page's first room for a piece), in a column named __proto__, beside long texts that
+  // are not plain and beside short ones.
+  const plain = await step(`
+      const long = (size, start) => (start + "Qx".repeat(size)).slice(0, size);
+      const texts = [
+        [long(3 << 20, '["a\\\\\\"",'), long(70000, "__proto__ "), "kısa"],
+        [long(65536, "tam "), long(65535, "bir eksik "), long(70000, "satır\\n") ],
+        [long(70000, "ş"), "", long(100000, "{}[]~")],
+      ];
+      await run("DROP TABLE IF EXISTS plain");
+      await run('CREATE TABLE plain (i INTEGER, a TEXT, "__proto__" TEXT, b TEXT)');
+      for (const [i, row] of texts.entries()) await run("INSERT INTO plain VALUES ($1, $2, $3, $4)", [i, ...row]);
+      const rows = await select('SELECT i, a, "__proto__", b FROM plain ORDER BY i');
+      done({
+        rows: rows.length,
+        intact: rows.every((row, i) =>
+          JSON.stringify(Object.entries(row)) ===
+          // The shell writes a row's members in the order of their names.
+          JSON.stringify([["__proto__", texts[i][1]], ["a", texts[i][0]], ["b", texts[i][2]], ["i", i]])),
+        prototypes: rows.every((row) => Object.getPrototypeOf(row) === Object.prototype),
+      });`);
+  assert.equal(plain.rows, 3);
+  assert.ok(plain.intact, "every long text comes back in its own row and member, in order");
+  assert.ok(plain.prototypes, "a member named __proto__ stays a member");
 }
 
 test(
