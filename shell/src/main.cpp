@@ -19,6 +19,7 @@
 #include "app/folders.h"
 #include "app/main-window.h"
 #include "app/message-route.h"
+#include "app/painting-choice.h"
 #include "app/permission-check.h"
 #include "app/scheme-handler.h"
 #include "assets/embedded-front-end.h"
@@ -68,6 +69,7 @@ vitrova::commands::FetchSettings fetch_settings() {
 }
 
 int run() {
+    app::choose_painting();  // first: no other thread runs yet
     const std::filesystem::path config = app::config_folder();
 
     // The bridges, in the order sql, dialog, file; then the dispatcher, whose

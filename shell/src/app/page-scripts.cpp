@@ -61,6 +61,32 @@ constexpr std::string_view k_call_layer = R"js((() => {
   // other tasks run: a task of its own for every piece cost more than the pieces themselves.
   const sliceMs = 16;
 
+  // WebKit draws no frame while tasks keep coming, so a typed character would not show until the
+  // answer is in: once this long has passed since the last frame the pieces waited for, they wait
+  // for the next one to be drawn, or for frameWaitMs when it is slow to come. A page out of sight
+  // draws no frames and does not wait.
+  const framePeriodMs = 48;
+  const frameWaitMs = 32;
+  const afterFrame = () => new Promise((resolve) => {
+    let waiting = true;
+    const go = () => {
+      if (!waiting) return;
+      waiting = false;
+      clearTimeout(timer);
+      resolve(nextTask());  // a task after the frame's callbacks, so after its painting too
+    };
+    const timer = setTimeout(go, frameWaitMs);
+    requestAnimationFrame(go);
+  });
+  // Between slices: a frame when one is due, else a task.
+  function betweenSlices(lastFrame) {
+    const now = performance.now();
+    if (document.visibilityState === 'visible' && now - lastFrame >= framePeriodMs) {
+      return afterFrame().then(() => performance.now());
+    }
+    return nextTask().then(() => lastFrame);
+  }
+
   // The elements of an array answer, from its pieces in order: JSON arrays of elements, or "~", the
   // members whose long texts travel apart as [element, name] pairs, a line feed and the array with
   // null in their place, followed by those texts as they are, a piece each.
@@ -121,6 +147,7 @@ constexpr std::string_view k_call_layer = R"js((() => {
     if (marker === '@') return JSON.parse(takePiece());
     const elements = elementsOf();
     let sliceStart = performance.now();
+    let lastFrame = sliceStart;
     for (;;) {
       const piece = takePiece();
       if (piece === null) {
@@ -133,7 +160,7 @@ constexpr std::string_view k_call_layer = R"js((() => {
       }
       elements.add(piece);
       if (performance.now() - sliceStart >= sliceMs) {
-        await nextTask();
+        lastFrame = await betweenSlices(lastFrame);
         sliceStart = performance.now();
       }
     }
