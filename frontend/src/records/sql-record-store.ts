@@ -1,5 +1,5 @@
 import { isObject } from "../lib/is-object";
-import { nextTask } from "../lib/next-task";
+import { betweenSlices } from "../lib/between-slices";
 import { invoke as invokeShell } from "../ipc/invoke";
 import { execute, openPropertiesDatabase } from "./properties-database";
 import type { Invoke } from "./properties-database";
@@ -37,10 +37,11 @@ const conversionSliceMs = 16;
 async function rowsToRecords(rows: readonly Record<string, unknown>[]): Promise<PropertyRecord[]> {
   const records: PropertyRecord[] = [];
   let sliceStart = performance.now();
+  let lastFrame = sliceStart;
   for (const row of rows) {
     records.push(rowToRecord(row));
     if (performance.now() - sliceStart >= conversionSliceMs) {
-      await nextTask();
+      lastFrame = await betweenSlices(lastFrame);
       sliceStart = performance.now();
     }
   }

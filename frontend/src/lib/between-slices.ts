@@ -1,0 +1,44 @@
+import { nextTask } from "./next-task";
+
+/**
+ * Once this long has passed since the last frame long work waited for, it waits for the next one:
+ * WebKit draws no frame while tasks keep coming, so a typed character would not show until the
+ * work is done.
+ */
+const framePeriodMs = 48;
+/** The longest a slice waits for a frame that is slow to come. */
+const frameWaitMs = 32;
+
+function afterFrame(): Promise<void> {
+  return new Promise((resolve) => {
+    let waiting = true;
+    const go = () => {
+      if (!waiting) return;
+      waiting = false;
+      clearTimeout(timer);
+      // A task after the frame's callbacks, so after its painting too.
+      void nextTask().then(resolve);
+    };
+    const timer = setTimeout(go, frameWaitMs);
+    requestAnimationFrame(go);
+  });
+}
+
+/**
+ * What long work done in slices waits for between two of them: the next frame when one is due
+ * (`lastFrame` is when the work last waited for one), else a task, so that input is handled. A page
+ * out of sight draws no frames and does not wait. Resolves with the time of the last frame waited
+ * for.
+ */
+export async function betweenSlices(lastFrame: number): Promise<number> {
+  if (
+    document.visibilityState === "visible" &&
+    typeof requestAnimationFrame === "function" &&
+    performance.now() - lastFrame >= framePeriodMs
+  ) {
+    await afterFrame();
+    return performance.now();
+  }
+  await nextTask();
+  return lastFrame;
+}
