@@ -7,7 +7,7 @@
 namespace vitrova::app {
 namespace {
 
-TEST(PaintingChoice, PaintsOnTheCpuOnlyOnAnX11DisplayWithoutDirectRendering) {
+TEST(PaintingChoice, AsksTheXServerOnlyWhenGtkOpensAnX11DisplayAndNothingWasChosen) {
     struct Case {
         std::string_view name;
         DisplayFacts facts;
@@ -26,8 +26,6 @@ TEST(PaintingChoice, PaintsOnTheCpuOnlyOnAnX11DisplayWithoutDirectRendering) {
     };
     for (const Case& each : cases) {
         EXPECT_EQ(asks_x_server(each.facts), each.asks) << each.name;
-        EXPECT_EQ(paints_on_cpu(each.facts, /*direct_rendering=*/false), each.asks) << each.name;
-        EXPECT_FALSE(paints_on_cpu(each.facts, /*direct_rendering=*/true)) << each.name;
     }
 }
 

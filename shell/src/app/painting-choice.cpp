@@ -37,7 +37,7 @@ void choose_painting() {
         .wayland_display = !variable("WAYLAND_DISPLAY").empty(),
         .x11_display = !variable("DISPLAY").empty(),
     };
-    if (asks_x_server(facts) && paints_on_cpu(facts, x_server_renders_directly())) {
+    if (asks_x_server(facts) && !x_server_renders_directly()) {
         g_setenv(k_cpu_painting_variable, "1", FALSE);
     }
 }

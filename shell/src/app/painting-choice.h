@@ -23,6 +23,7 @@ struct DisplayFacts {
 };
 
 // Whether the X server has to be asked: GTK will open an X11 display, and nothing was chosen yet.
+// Where it offers no direct rendering, the page is painted on the CPU.
 [[nodiscard]] constexpr bool asks_x_server(const DisplayFacts& facts) noexcept {
     if (facts.painting_set || !facts.x11_display) {
         return false;
@@ -32,11 +33,6 @@ struct DisplayFacts {
         return facts.gdk_backend == "x11" || facts.gdk_backend.starts_with("x11,");
     }
     return !facts.wayland_display;
-}
-
-// Whether to paint on the CPU, once the X server said whether it offers direct rendering.
-[[nodiscard]] constexpr bool paints_on_cpu(const DisplayFacts& facts, bool direct_rendering) noexcept {
-    return asks_x_server(facts) && !direct_rendering;
 }
 
 // Sets k_cpu_painting_variable for the web process when the display offers only software GL. Runs
