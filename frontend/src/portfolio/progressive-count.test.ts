@@ -67,4 +67,23 @@ describe("whenIdle", () => {
     vi.runAllTimers();
     expect(calledOff).not.toHaveBeenCalled();
   });
+
+  it("without idle callbacks, waits while the user types, until 120 ms after the last key", () => {
+    vi.stubGlobal("requestIdleCallback", undefined);
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "performance"] });
+    vi.stubGlobal("requestAnimationFrame", () => 1);
+    vi.stubGlobal("cancelAnimationFrame", () => undefined);
+    whenIdle(() => undefined);
+    vi.runAllTimers();
+    const batch = vi.fn();
+    whenIdle(batch);
+    vi.advanceTimersByTime(20);
+    window.dispatchEvent(new KeyboardEvent("keydown", { key: "a" }));
+    vi.advanceTimersByTime(100);
+    window.dispatchEvent(new KeyboardEvent("keydown", { key: "b" }));
+    vi.advanceTimersByTime(119);
+    expect(batch).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
+    expect(batch).toHaveBeenCalledOnce();
+  });
 });

@@ -1,3 +1,5 @@
+import { msSinceInput } from "../lib/recent-input";
+
 /**
  * How many of the list `next` to show at once, when the first of them so far were `shown`: as far as
  * the list goes while at most `allowance` of its cards would be new ones. Cards already shown cost
@@ -24,6 +26,10 @@ export function keptCount(
 // frames.
 const frameWaitMs = 32;
 
+// A batch waits until the user has given no input for this long: the frame that shows a typed
+// character or a click comes first, without a batch's cards to lay out and paint with it.
+const inputQuietMs = 120;
+
 /** Runs `task` when the page has time to spare; the returned function calls it off. */
 export function whenIdle(task: () => void): () => void {
   if (typeof globalThis.requestIdleCallback === "function") {
@@ -35,10 +41,15 @@ export function whenIdle(task: () => void): () => void {
   // frame while tasks keep coming, so batches run back to back kept a typed character or another tab
   // off the screen for hundreds of milliseconds. The batch's own layout is done within its task (see
   // ListingPlaceholder), so no frame gathers the style work of several batches.
-  let timer = setTimeout(task, frameWaitMs);
+  const run = () => {
+    const quiet = msSinceInput();
+    if (quiet < inputQuietMs) timer = setTimeout(run, inputQuietMs - quiet);
+    else task();
+  };
+  let timer = setTimeout(run, frameWaitMs);
   const frame = requestAnimationFrame(() => {
     clearTimeout(timer);
-    timer = setTimeout(task, 0);
+    timer = setTimeout(run, 0);
   });
   return () => {
     cancelAnimationFrame(frame);

@@ -1,0 +1,20 @@
+let lastInputAt = Number.NEGATIVE_INFINITY;
+let listening = false;
+
+function noteInput(): void {
+  lastInputAt = performance.now();
+}
+
+/**
+ * Milliseconds since the user last pressed a key or a pointer button or turned the wheel in this
+ * page: listened for from the first call on, before any handler of the page's own.
+ */
+export function msSinceInput(): number {
+  if (!listening) {
+    listening = true;
+    for (const type of ["keydown", "pointerdown", "wheel"]) {
+      window.addEventListener(type, noteInput, { capture: true, passive: true });
+    }
+  }
+  return performance.now() - lastInputAt;
+}
