@@ -48,14 +48,10 @@ core::Result<std::vector<std::string>> ElementCutter::add(nlohmann::json& elemen
         m_piece.push_back(',');
     }
     try {
-        const bool with_texts_apart =
-            element.is_object() && std::ranges::any_of(element.items(), [this](const auto& member) {
-                return travels_apart(member.value());
-            });
-        if (!with_texts_apart) {
+        if (!element.is_object()) {
             dump_into(m_piece, element);
         } else {
-            // Written member by member, in the order dump() keeps, with null where a text goes apart.
+            // Written member by member, as dump() writes them, with null where a text goes apart.
             m_piece.push_back('{');
             bool first = true;
             for (auto& [name, value] : element.items()) {
