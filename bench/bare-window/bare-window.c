@@ -1,7 +1,7 @@
 /* The limit for the start-up figure: a bare WebKitGTK window of the application's size that loads
  * an empty page from memory through a custom scheme, the way the application loads its own page.
- * Writes "bare-window load-finished <monotonic microseconds>" when the page's load has finished,
- * then stays open until it is ended, so that its memory can be read. */
+ * Writes "bare-window load-finished <monotonic microseconds>" when the page's load has finished, and
+ * the first frame's lines below, then stays open until it is ended, so that its memory can be read. */
 
 #include <gtk/gtk.h>
 #include <inttypes.h>
@@ -15,6 +15,25 @@ static void on_request(WebKitURISchemeRequest* request, gpointer data) {
     GInputStream* stream = g_memory_input_stream_new_from_data(k_page, sizeof k_page - 1, NULL);
     webkit_uri_scheme_request_finish(request, stream, sizeof k_page - 1, "text/html");
     g_object_unref(stream);
+}
+
+/* As the application's start-up probe: "first-painted" once the first frame has been painted (a
+ * message posted from a frame callback is handled after that frame's paint), "first-shown" at the
+ * callback of the frame after it, which the engine starts only once the first one is composited. */
+static const char k_paint_script[] =
+    "const report = (text) => window.webkit.messageHandlers.bare.postMessage(text);"
+    "requestAnimationFrame(() => { const channel = new MessageChannel();"
+    " channel.port1.onmessage = () => report('first-painted'); channel.port2.postMessage(null);"
+    " requestAnimationFrame(() => report('first-shown')); });";
+
+static void on_message(WebKitUserContentManager* content, WebKitJavascriptResult* message, gpointer data) {
+    (void)content;
+    (void)data;
+    const gint64 now = g_get_monotonic_time();
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
+    printf("bare-window %s %" PRId64 "\n", text, (int64_t)now);
+    fflush(stdout);
+    g_free(text);
 }
 
 static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -39,8 +58,18 @@ int main(int argc, char** argv) {
     gtk_window_set_title(GTK_WINDOW(window), "bare-window");
     gtk_window_set_default_size(GTK_WINDOW(window), 1480, 940);
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
-    GtkWidget* view = webkit_web_view_new_with_context(context);
-    g_object_unref(context); /* the view holds it */
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    WebKitUserScript* script =
+        webkit_user_script_new(k_paint_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, NULL, NULL);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+    webkit_user_content_manager_register_script_message_handler(content, "bare");
+    g_signal_connect(content, "script-message-received::bare", G_CALLBACK(on_message), NULL);
+    GtkWidget* view = g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                   "user-content-manager", content, NULL);
+    g_object_unref(context); /* the view holds them */
+    g_object_unref(content);
     gtk_container_add(GTK_CONTAINER(window), view);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);

@@ -1,8 +1,12 @@
 // Start-up and memory of the application against a bare WebKitGTK window, on a desktop of their own
 // (Xvfb, openbox, a session bus) with HOME and XDG folders in a scratch folder.
 //
-// Start-up: from starting the process to the line it writes when it is up (see launch-timing.mjs): for the application, the first rendering of App (its start-up probe); for the
-// bare window, the end of its empty page's load. Memory: the PSS summed over the process and what it
+// Start-up: from starting the process to the first frame the user sees, as each program writes it
+// (see launch-timing.mjs): for the application, the frame that shows App's first rendering (its
+// start-up probe); for the bare window, the first frame of its empty page; each once the engine
+// starts the frame after it, which it does only when that first one is composited. Beside it, on
+// standard error, the moment React committed App's first rendering or the bare page's load ended,
+// and the moment the first frame was painted. Memory: the PSS summed over the process and what it
 // started (the web and network processes) a few seconds after that line.
 //
 // Each program keeps one profile for all its runs, so every counted run is a warm start as a user
@@ -29,12 +33,16 @@ const programs = [
   {
     name: "bare-window",
     path: join(build, "bare-window"),
-    ready: /^bare-window load-finished (\d+)$/m,
+    committed: /^bare-window load-finished (\d+)$/m,
+    painted: /^bare-window first-painted (\d+)$/m,
+    ready: /^bare-window first-shown (\d+)$/m,
   },
   {
     name: "vitrova",
     path: join(build, "shell/vitrova"),
-    ready: /^vitrova-startup-probe first-render (\d+)$/m,
+    committed: /^vitrova-startup-probe first-render (\d+)$/m,
+    painted: /^vitrova-startup-probe first-painted (\d+)$/m,
+    ready: /^vitrova-startup-probe first-shown (\d+)$/m,
   },
 ];
 
@@ -42,10 +50,12 @@ async function measureOnce(program, profile) {
   const running = launch(program.name, program.path, profile.env);
   try {
     const startupMs = await running.at(program.ready, upTimeoutMs);
+    const committedMs = await running.at(program.committed, upTimeoutMs);
+    const paintedMs = await running.at(program.painted, upTimeoutMs);
     await sleep(settleMs);
     if (running.ended)
       throw new Error(`${program.name} ended while it settled: ${running.entry.stderr}`);
-    return { startupMs, processes: processTreeMemory(running.pid) };
+    return { startupMs, committedMs, paintedMs, processes: processTreeMemory(running.pid) };
   } finally {
     await running.stop();
   }
@@ -54,7 +64,10 @@ async function measureOnce(program, profile) {
 function describe(program, label, result) {
   const memory = summariseMemory(result.processes);
   console.error(
-    `${program.name} ${label}: up after ${result.startupMs.toFixed(1)} ms; ${memory.text}`,
+    `${program.name} ${label}: shown after ${result.startupMs.toFixed(1)} ms ` +
+      `(${program.name === "vitrova" ? "App committed" : "page loaded"} after ` +
+      `${result.committedMs.toFixed(1)} ms, its first frame painted after ` +
+      `${result.paintedMs.toFixed(1)} ms); ${memory.text}`,
   );
   return memory;
 }
@@ -89,7 +102,7 @@ await benchOnDesktop("start-up and memory", async ({ scratch, desktop }) => {
   );
   console.log(
     [
-      `start-up to the first rendering of App (median of ${runs})`,
+      `start-up to the first frame showing App (median of ${runs})`,
       median(ours.startup).toFixed(1),
       median(bare.startup).toFixed(1),
       "ms",

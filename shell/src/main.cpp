@@ -69,7 +69,7 @@ vitrova::commands::FetchSettings fetch_settings() {
 }
 
 int run() {
-    app::choose_painting();  // first: no other thread runs yet
+    const app::Painting painting = app::choose_painting();  // first: no other thread runs yet
     const std::filesystem::path config = app::config_folder();
 
     // The bridges, in the order sql, dialog, file; then the dispatcher, whose
@@ -136,6 +136,7 @@ int run() {
         .message_route = message_route,
         .call_key = call_key.value().text(),
         .automation = started_by_web_driver(),
+        .painting = painting,
     });
     if (!main_window) {
         fail_startup("setting up the application failed: " + main_window.error().message);

@@ -124,6 +124,9 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
     const gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
     add_page_script(content.get(), call_layer_script(options.call_key));
     add_page_script(content.get(), dialog_start_script());
+    if (const std::string_view mark = painting_mark_script(options.painting); !mark.empty()) {
+        add_page_script(content.get(), mark);
+    }
     if (!storage) {
         add_page_script(content.get(), web_storage_unreadable_script(storage_folder));
     }

@@ -13,6 +13,7 @@
 
 #include "app/context.h"
 #include "app/message-route.h"
+#include "app/painting-choice.h"
 #include "app/scheme-handler.h"
 #include "core/result.h"
 #include "gtk/object-ptr.h"
@@ -29,6 +30,7 @@ public:
         MessageRoute& message_route;
         std::string_view call_key;  // handed to the top page's call layer only
         bool automation;            // started by WebKitWebDriver: the driver's sessions get this window
+        Painting painting;          // what the page is painted with (the page's look follows it)
     };
 
     // Creates the window, its web context and web view, and starts loading the start page.

@@ -30,16 +30,25 @@ bool x_server_renders_directly() {
 
 }  // namespace
 
-void choose_painting() {
+Painting choose_painting() {
     const DisplayFacts facts{
         .painting_set = g_getenv(k_cpu_painting_variable) != nullptr,
         .gdk_backend = variable("GDK_BACKEND"),
         .wayland_display = !variable("WAYLAND_DISPLAY").empty(),
         .x11_display = !variable("DISPLAY").empty(),
     };
-    if (asks_x_server(facts) && !x_server_renders_directly()) {
-        g_setenv(k_cpu_painting_variable, "1", FALSE);
+    if (!asks_x_server(facts) || x_server_renders_directly()) {
+        return Painting::gpu;
     }
+    g_setenv(k_cpu_painting_variable, "1", FALSE);
+    return Painting::software;
+}
+
+std::string_view painting_mark_script(Painting painting) noexcept {
+    if (painting != Painting::software) {
+        return {};
+    }
+    return "document.documentElement.setAttribute('data-painting', 'software');";
 }
 
 }  // namespace vitrova::app

@@ -35,8 +35,17 @@ struct DisplayFacts {
     return !facts.wayland_display;
 }
 
-// Sets k_cpu_painting_variable for the web process when the display offers only software GL. Runs
-// before any other thread: setting the environment is not safe while another thread reads it.
-void choose_painting();
+// What the page is painted with, as far as the shell knows: `software` where the display offers only
+// software GL, where the page's look leaves out the effects that GL cannot afford there.
+enum class Painting { gpu, software };
+
+// Sets k_cpu_painting_variable for the web process when the display offers only software GL, and
+// says whether it does. Runs before any other thread: setting the environment is not safe while
+// another thread reads it.
+[[nodiscard]] Painting choose_painting();
+
+// The page script that marks the document with `painting` (data-painting="software" on the root
+// element), before any script or style of the page applies; empty for `gpu`.
+[[nodiscard]] std::string_view painting_mark_script(Painting painting) noexcept;
 
 }  // namespace vitrova::app

@@ -31,6 +31,9 @@ constexpr const char* k_probe_script = R"js((() => {
     channel.port1.onmessage = () => report(text);
     channel.port2.postMessage(null);
   });
+  // The engine starts a frame only once the one before it is composited: the callback of the frame
+  // after App's first one runs once that first frame is on its way to the screen.
+  const afterNextFrame = (text) => requestAnimationFrame(() => report(text));
   const inSight = (element) => {
     const box = element.getBoundingClientRect();
     return box.bottom > 0 && box.right > 0 && box.top < innerHeight && box.left < innerWidth;
@@ -54,6 +57,8 @@ constexpr const char* k_probe_script = R"js((() => {
       if (root === null || root.firstChild === null) return;
       rendered = true;
       report('first-render');
+      afterPaint('first-painted');
+      requestAnimationFrame(() => afterNextFrame('first-shown'));
       startBeats();
     }
     const count = /^(\d+) ilan kayitli$/.exec(

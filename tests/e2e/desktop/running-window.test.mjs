@@ -29,6 +29,7 @@ test(
         screen: document.querySelector(".access-shell, .app-toolbar") ? "shown" : "missing",
         sheets: sheets.map((link) => ({ href: link.href, rules: link.sheet ? link.sheet.cssRules.length : -1 })),
         scripts: [...document.scripts].map((script) => script.src).filter(Boolean),
+        painting: document.documentElement.getAttribute("data-painting"),
       };`);
     assert.equal(page.href, `${appOrigin}/index.html`);
     assert.equal(
@@ -38,6 +39,8 @@ test(
     );
     assert.equal(page.after, true, "the marker can be neither overwritten nor deleted");
     assert.equal(page.invoke, "function");
+    // Xvfb offers no direct rendering: the page is painted without GPU, and its look knows it.
+    assert.equal(page.painting, "software", "the root element is marked as painted in software");
     assert.ok(page.root, "the root component rendered");
     assert.equal(page.screen, "shown", "the access screen or the toolbar is in the DOM");
     assert.ok(
