@@ -8,8 +8,16 @@
 // longest a 10 ms timer came late over the same span (the heartbeat), and on standard error how
 // much of each answer was spent before the page had the event.
 //
+// The inputs reach the window the way a user's do, as X input events (xdotool, through the XTEST
+// extension): a key typed into the focused field, a click at the tab button's place on the screen.
+// Each is timed from the moment xdotool is started, so the figure includes that program's own start.
+// With BENCH_RESPONSE_INPUT=webdriver they are WebDriver's element commands instead, which before
+// each click ask the page where the element is and scroll it into view, steps a user never waits
+// for.
+//
 // Environment: BENCH_RESPONSE_SIZES (a comma list, default 500,2000), BENCH_RESPONSE_RUNS (starts
-// of every size, default 3 at 500 and 1 at 2,000).
+// of every size, default 3 at 500 and 1 at 2,000), BENCH_RESPONSE_INPUT (x11, the default, or
+// webdriver).
 import { loadavg } from "node:os";
 import { setTimeout as sleep } from "node:timers/promises";
 
@@ -25,6 +33,7 @@ const defaultRuns = new Map([
   [500, 3],
   [2000, 1],
 ]);
+const inputWay = process.env.BENCH_RESPONSE_INPUT ?? "x11";
 const runsOf = (count) => Number(process.env.BENCH_RESPONSE_RUNS ?? defaultRuns.get(count) ?? 1);
 const answerMs = 100;
 const titleCaption = "Baslik";
@@ -181,6 +190,62 @@ async function answerOf(app, kind, send) {
   };
 }
 
+/** The four inputs of a round as WebDriver's element commands. */
+async function driverInputs(app) {
+  const title = await field(app, titleCaption);
+  const [settingsButton, recordsButton] = await Promise.all(
+    [settingsTab, recordsTab].map(async (text) => {
+      const [id] = await app.session.findElements("xpath", `//button[normalize-space()="${text}"]`);
+      return id;
+    }),
+  );
+  return [
+    ["key", () => app.session.sendKeys(title, "a")],
+    ["key", () => app.session.sendKeys(title, "b")],
+    ["settings", () => app.session.clickElement(settingsButton)],
+    ["records", () => app.session.clickElement(recordsButton)],
+  ];
+}
+
+/**
+ * The four inputs of a round as X input events. Before each key the title field is given the focus
+ * by the page itself (a click on a tab took it), outside the time measured.
+ */
+async function userInputs(app, x11) {
+  await x11.tool(["windowactivate", "--sync", String(app.windowId)]);
+  const window = await x11.geometry(app.windowId);
+  // The toolbar is sticky: its buttons stay where they are while the list grows.
+  const centres = await app.execute(
+    `return arguments[0].map((text) => {
+       const button = [...document.querySelectorAll("button")].find((each) => each.textContent.trim() === text);
+       const box = button.getBoundingClientRect();
+       return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };
+     });`,
+    [settingsTab, recordsTab],
+  );
+  const focusTitle = () =>
+    app.execute(
+      `[...document.querySelectorAll("label")]
+         .find((label) => label.querySelector("span")?.textContent?.trim() === arguments[0])
+         ?.querySelector("input")?.focus();`,
+      titleCaption,
+    );
+  const tool = async (args) => {
+    const result = await x11.tool(args);
+    if (result.code !== 0) throw new Error(`xdotool ${args.join(" ")} failed: ${result.stderr}`);
+  };
+  const click =
+    ({ x, y }) =>
+    () =>
+      tool(["mousemove", String(window.x + x), String(window.y + y), "click", "1"]);
+  return [
+    ["key", () => tool(["key", "a"]), focusTitle],
+    ["key", () => tool(["key", "b"]), focusTitle],
+    ["settings", click(centres[0])],
+    ["records", click(centres[1])],
+  ];
+}
+
 async function oneLoad(profile, count, x11, label) {
   const app = await startDriven({ binary: application, profile, x11 });
   try {
@@ -193,22 +258,7 @@ async function oneLoad(profile, count, x11, label) {
       count,
     );
     const loadingShown = await app.execute(`return window.__loadResponse.loadingShown;`);
-    const title = await field(app, titleCaption);
-    const [settingsButton, recordsButton] = await Promise.all(
-      [settingsTab, recordsTab].map(async (text) => {
-        const [id] = await app.session.findElements(
-          "xpath",
-          `//button[normalize-space()="${text}"]`,
-        );
-        return id;
-      }),
-    );
-    const inputs = [
-      ["key", () => app.session.sendKeys(title, "a")],
-      ["key", () => app.session.sendKeys(title, "b")],
-      ["settings", () => app.session.clickElement(settingsButton)],
-      ["records", () => app.session.clickElement(recordsButton)],
-    ];
+    const inputs = inputWay === "webdriver" ? await driverInputs(app) : await userInputs(app, x11);
     const answers = [];
     let completeAt = null;
     let stalledAt = null;
@@ -216,8 +266,9 @@ async function oneLoad(profile, count, x11, label) {
       const now = Date.now();
       if (completeAt === null && now - startedAt > capMs(count)) break;
       if (completeAt !== null && now - completeAt > afterMs && step % inputs.length === 0) break;
-      const [kind, send] = inputs[step % inputs.length];
+      const [kind, send, prepare] = inputs[step % inputs.length];
       try {
+        await prepare?.();
         answers.push(await answerOf(app, kind, send));
       } catch (error) {
         // The driver's own call was not answered within its time: the page stopped answering.
@@ -316,7 +367,7 @@ await benchOnDesktop("load responsiveness", async ({ scratch, desktop }) => {
     const lost = runs.reduce((sum, run) => sum + run.lost, 0);
     const incomplete = runs.some((run) => !run.complete);
     const figure = (what) =>
-      `input answered during a ${count.toLocaleString("en")}-record load, ${what} (${runs.length} starts, ${totals.length} inputs)`;
+      `input answered during a ${count.toLocaleString("en")}-record load, ${what} (${inputWay === "webdriver" ? "WebDriver" : "X"} input, ${runs.length} starts, ${totals.length} inputs)`;
     const verdict = runs.some((run) => run.stalled)
       ? "the page stopped answering WebDriver: missed"
       : incomplete

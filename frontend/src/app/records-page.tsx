@@ -4,6 +4,7 @@ import { PortfolioListPanel } from "../portfolio/portfolio-list-panel";
 import type { Portfolio } from "../portfolio/use-portfolio";
 import type { PdfRequest } from "../records/pdf-request";
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
+import { TabPageMain } from "../ui/tab-page-main";
 
 /** What the list's document buttons start: the customer dialog, the preview, the spreadsheet. */
 export interface DocumentActions {
@@ -13,7 +14,7 @@ export interface DocumentActions {
 }
 
 interface RecordsPageProps {
-  /** While another tab shows: the page stays mounted, out of sight and out of the layout. */
+  /** While another tab shows: the page stays mounted, out of sight (see TabPageMain). */
   hidden?: boolean;
   /** The start-up load is under way. */
   loading: boolean;
@@ -29,7 +30,7 @@ interface RecordsPageProps {
 export function RecordsPage(props: RecordsPageProps) {
   const { hidden = false, loading, form, portfolio, documents } = props;
   return (
-    <main className="workspace-grid" hidden={hidden}>
+    <TabPageMain hidden={hidden}>
       <RecordFormPanel
         form={form}
         notice={props.notice}
@@ -56,6 +57,6 @@ export function RecordsPage(props: RecordsPageProps) {
         onExportExcel={documents.exportExcel}
         onRemove={portfolio.removeRecord}
       />
-    </main>
+    </TabPageMain>
   );
 }

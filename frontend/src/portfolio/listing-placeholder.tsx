@@ -20,8 +20,9 @@ export function ListingPlaceholder({ shown, rest, onInSight }: ListingPlaceholde
   useLayoutEffect(() => {
     const element = own.current!;
     const grid = element.parentElement!;
-    // A hidden tab is not laid out: measuring it would lay out every card in it.
-    if (element.checkVisibility?.() === false) return;
+    // A tab out of sight is not measured: nothing of it is in the window to fill, and where it is not
+    // laid out, measuring it would lay out every card in it.
+    if (element.closest("[hidden]") !== null || element.checkVisibility?.() === false) return;
     // The layout the coming frame needs anyway; the height set afterwards moves nothing before it.
     const top = element.getBoundingClientRect().top;
     const above = top - grid.getBoundingClientRect().top;

@@ -25,9 +25,11 @@ interface PortfolioListPanelProps extends ListingCardActions {
 const saleList: PdfRequest = { kind: "status", status: "Satilik" };
 const rentList: PdfRequest = { kind: "status", status: "Kiralik" };
 // Building a card's boxes costs the engine milliseconds: the cards in sight come at once (more while
-// the window still shows the list's end), the others a few at a time while the page is idle, so that
-// no batch holds the page for long.
-const cardBatches = { first: 12, batch: 8 };
+// the window still shows the list's end), the others a batch at a time while the page is idle. Each
+// batch costs a frame besides its cards, and where the display is in software every frame is copied
+// whole: batches of 24 hold the page no longer than a frame does, and brought 500 cards in 1.5 s
+// where batches of 8 took 4.
+const cardBatches = { first: 12, batch: 24 };
 
 /**
  * The records tab's right column: tools, search and the cards of the records that match. Memoised

@@ -2,6 +2,7 @@ import { Component } from "react";
 import type { ReactNode } from "react";
 
 import { DialogFrame } from "./dialog-frame";
+import { TabPageMain } from "./tab-page-main";
 
 export const renderFaultLogPrefix = "Ekran gosterilemedi:";
 export const renderFaultNotice =
@@ -66,7 +67,7 @@ export function TabPageBoundary({
     <RenderFaultBoundary
       onBack={onBack}
       fallback={(back) => (
-        <main className="workspace-grid" hidden={hidden}>
+        <TabPageMain hidden={hidden}>
           <section className="panel">
             <div className="notice-card danger-notice">{renderFaultNotice}</div>
             <div className="form-actions">
@@ -75,7 +76,7 @@ export function TabPageBoundary({
               </button>
             </div>
           </section>
-        </main>
+        </TabPageMain>
       )}
     >
       {children}
