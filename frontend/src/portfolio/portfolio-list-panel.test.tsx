@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deleteRecord } from "../records/record-store";
 import { fakeFrames, idleTurn, realFrames } from "../testing/fake-frames";
 import { makeRecord } from "../testing/record-fixtures";
+import { batchPauseMs } from "./progressive-count";
 import { renderRecordsPage } from "../testing/records-page-harness";
 
 vi.mock("../records/record-store", () => ({
@@ -42,7 +43,7 @@ const search = (text: string) =>
 const cardOf = (title: string) => screen.getByRole("heading", { name: title }).closest("article")!;
 
 function untilComplete() {
-  for (let turn = 0; turn < 20 && placeholder(); turn += 1) idleTurn();
+  for (let turn = 0; turn < 20 && placeholder(); turn += 1) idleTurn(batchPauseMs);
 }
 
 describe("a long portfolio list", () => {
@@ -54,7 +55,7 @@ describe("a long portfolio list", () => {
     expect(first).toEqual(titles(records).slice(0, first.length));
     expect(placeholder()!.getAttribute("aria-hidden")).toBe("true");
 
-    idleTurn();
+    idleTurn(batchPauseMs);
     expect(shownTitles().length).toBeGreaterThan(first.length);
 
     untilComplete();
@@ -77,7 +78,7 @@ describe("a long portfolio list", () => {
 
   it("keeps the cards shown when one is removed before the list is complete", async () => {
     renderRecordsPage({ records });
-    idleTurn();
+    idleTurn(batchPauseMs);
     const before = shownTitles();
     await act(async () => {
       fireEvent.click(within(cardOf("Ilan 1")).getByRole("button", { name: "Sil" }));

@@ -25,11 +25,10 @@ interface PortfolioListPanelProps extends ListingCardActions {
 const saleList: PdfRequest = { kind: "status", status: "Satilik" };
 const rentList: PdfRequest = { kind: "status", status: "Kiralik" };
 // Building a card's boxes costs the engine milliseconds: the cards in sight come at once (more while
-// the window still shows the list's end), the others a batch at a time while the page is idle. Each
-// batch costs a frame besides its cards, and where the display is in software every frame is copied
-// whole: batches of 24 hold the page no longer than a frame does, and brought 500 cards in 1.5 s
-// where batches of 8 took 4.
-const cardBatches = { first: 12, batch: 24 };
+// the window still shows the list's end), the others a batch at a time while the page is idle, with a
+// pause between batches (see whenIdle). Batches of 24 held the page's thread past 100 ms with 1,000
+// cards in the document; batches of 16 do not.
+const cardBatches = { first: 12, batch: 16 };
 
 /**
  * The records tab's right column: tools, search and the cards of the records that match. Memoised

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import { keptCount, whenIdle } from "./progressive-count";
+import { batchPauseMs, keptCount, whenIdle } from "./progressive-count";
 
 const ids = (text: string) => text.split("");
 
@@ -37,13 +37,16 @@ describe("whenIdle", () => {
     expect(cancel).toHaveBeenCalledWith(7);
   });
 
-  it("without idle callbacks, runs as a task of its own after the next frame, or after a short wait when no frame comes, and can be called off", () => {
+  it("without idle callbacks, runs after a pause as a task of its own after the next frame, or after a short wait when no frame comes, and can be called off", () => {
     vi.stubGlobal("requestIdleCallback", undefined);
     vi.useFakeTimers({
       toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame"],
     });
     const afterFrame = vi.fn();
     whenIdle(afterFrame);
+    // A pause first, so that batches leave frames room between them.
+    vi.advanceTimersByTime(batchPauseMs);
+    expect(afterFrame).not.toHaveBeenCalled();
     vi.advanceTimersToNextFrame();
     // Not in the frame's own callback, where its work would lengthen that frame.
     expect(afterFrame).not.toHaveBeenCalled();
@@ -57,7 +60,7 @@ describe("whenIdle", () => {
     vi.stubGlobal("cancelAnimationFrame", () => undefined);
     const withoutFrames = vi.fn();
     whenIdle(withoutFrames);
-    vi.advanceTimersByTime(31);
+    vi.advanceTimersByTime(batchPauseMs + 31);
     expect(withoutFrames).not.toHaveBeenCalled();
     vi.advanceTimersByTime(1);
     expect(withoutFrames).toHaveBeenCalledOnce();

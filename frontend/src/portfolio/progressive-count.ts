@@ -26,6 +26,12 @@ export function keptCount(
 // frames.
 const frameWaitMs = 32;
 
+// The least time from one batch to the next. Each batch costs a frame, and where the display is in
+// software the X server copies every frame whole: at a frame every 60 ms or so, it delivered keys and
+// clicks up to half a second late. The cards out of sight arrive more slowly; those in sight, and those
+// scrolled towards, never wait for it (see ListingPlaceholder).
+export const batchPauseMs = 80;
+
 // A batch waits until the user has given no input for this long: the frame that shows a typed
 // character or a click comes first, without a batch's cards to lay out and paint with it.
 const inputQuietMs = 120;
@@ -37,7 +43,7 @@ export function whenIdle(task: () => void): () => void {
     const id = requestIdleCallback(task, { timeout: 200 });
     return () => cancelIdleCallback(id);
   }
-  // Without idle callbacks (WebKit), as a task of its own after the next frame: the engine paints no
+  // Without idle callbacks (WebKit), after a pause, as a task of its own after the next frame: the engine paints no
   // frame while tasks keep coming, so batches run back to back kept a typed character or another tab
   // off the screen for hundreds of milliseconds. The batch's own layout is done within its task (see
   // ListingPlaceholder), so no frame gathers the style work of several batches.
@@ -46,11 +52,14 @@ export function whenIdle(task: () => void): () => void {
     if (quiet < inputQuietMs) timer = setTimeout(run, inputQuietMs - quiet);
     else task();
   };
-  let timer = setTimeout(run, frameWaitMs);
-  const frame = requestAnimationFrame(() => {
-    clearTimeout(timer);
-    timer = setTimeout(run, 0);
-  });
+  let frame = 0;
+  let timer = setTimeout(() => {
+    timer = setTimeout(run, frameWaitMs);
+    frame = requestAnimationFrame(() => {
+      clearTimeout(timer);
+      timer = setTimeout(run, 0);
+    });
+  }, batchPauseMs);
   return () => {
     cancelAnimationFrame(frame);
     clearTimeout(timer);

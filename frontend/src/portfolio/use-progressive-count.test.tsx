@@ -2,6 +2,7 @@ import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { fakeFrames, idleTurn, realFrames } from "../testing/fake-frames";
+import { batchPauseMs } from "./progressive-count";
 import { useProgressiveCount } from "./use-progressive-count";
 
 const keysOf = (count: number, prefix = "r") =>
@@ -22,7 +23,7 @@ describe("useProgressiveCount", () => {
     const { result } = renderCount(keysOf(11));
     const seen = [result.current];
     for (let turn = 0; turn < 4; turn += 1) {
-      idleTurn();
+      idleTurn(batchPauseMs);
       seen.push(result.current);
     }
     expect(seen).toEqual([4, 7, 10, 11, 11]);
@@ -32,7 +33,7 @@ describe("useProgressiveCount", () => {
   it("keeps what was shown of a list that changes, and starts again on a wholly new one", () => {
     const all = keysOf(20);
     const { result, rerender } = renderCount(all);
-    idleTurn();
+    idleTurn(batchPauseMs);
     expect(result.current).toBe(7);
 
     // Every other one: the four shown of the first seven, then as many new ones as come first.
@@ -41,16 +42,16 @@ describe("useProgressiveCount", () => {
 
     rerender({ keys: keysOf(20, "other") });
     expect(result.current).toBe(4);
-    idleTurn();
+    idleTurn(batchPauseMs);
     expect(result.current).toBe(7);
   });
 
   it("drops the batch it was waiting for when the list changes, and when it unmounts", () => {
     const { result, rerender, unmount } = renderCount(keysOf(20));
     rerender({ keys: keysOf(20, "other") });
-    // The batch of the new list only: its frame and the timer for a window without frames.
-    expect(vi.getTimerCount()).toBe(2);
-    idleTurn();
+    // The batch of the new list only: its pause.
+    expect(vi.getTimerCount()).toBe(1);
+    idleTurn(batchPauseMs);
     expect(result.current).toBe(7);
 
     unmount();

@@ -17,9 +17,13 @@ export function realFrames() {
   vi.unstubAllGlobals();
 }
 
-/** One frame and the task that follows it: one turn of work left for idle time. */
-export function idleTurn() {
+/**
+ * One frame and the task that follows it, after `pauseMs` (the pause the work waits before it asks for
+ * a frame): one turn of work left for idle time.
+ */
+export function idleTurn(pauseMs = 0) {
   act(() => {
+    vi.advanceTimersByTime(pauseMs);
     vi.advanceTimersToNextFrame();
     // A timeout set while the clock is advanced is due a millisecond later at the soonest.
     vi.advanceTimersByTime(1);
