@@ -46,7 +46,7 @@ async function press(app, label) {
     app.execute(
       `const button = [...document.querySelectorAll("button")]
          .find((candidate) => candidate.textContent.trim() === arguments[0]);
-       button?.scrollIntoView({ block: "center" });
+       button?.scrollIntoView({ block: "center", behavior: "instant" });
        return button !== undefined && !button.disabled;`,
       label,
     ),
