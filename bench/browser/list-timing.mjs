@@ -1,7 +1,8 @@
 // Page-side timing of the portfolio list: from an input event to the first frame painted after the list
 // shows the expected cards in sight, with performance marks; and the longest the page's thread was
-// held while the rest of the cards arrive, as the most a short timer came late (not the gaps between
-// frames: the web view paces those at a second when nothing on the page moves).
+// held until the list has settled (the cards near the window are there; the others come as the list is
+// scrolled towards them), as the most a short timer came late (not the gaps between frames: the web
+// view paces those at a second when nothing on the page moves).
 
 /**
  * Page side, self-contained: installs `window.__benchTiming`. The list renders the cards in sight first
@@ -13,10 +14,13 @@ export function installTiming() {
   let arrival = null;
   const cardCount = () => document.querySelectorAll(".listing-grid > .listing-card").length;
   const placeholder = () => document.querySelector(".listing-grid > .listing-placeholder");
-  const complete = (expected) => !placeholder() && cardCount() === expected;
+  // The list has settled: no records are loading and no cards are on their way (aria-busy).
+  const settled = () =>
+    !!document.querySelector(".listing-grid") &&
+    !document.querySelector('.listing-grid[aria-busy="true"]');
   // All `expected` cards, or, while some are still to come, fewer cards that fill the window down to
-  // its bottom edge. The list stands complete before each measurement, so a placeholder is the new
-  // list's own.
+  // its bottom edge. Checked from the first frame after the input's own task, in which the application
+  // has already rendered the change (React renders a discrete event's update at once).
   function inSight(expected) {
     const rest = placeholder();
     if (!rest) return cardCount() === expected;
@@ -35,13 +39,13 @@ export function installTiming() {
     }, every);
   }
 
-  /** Follows the page from `startedAt` until the list is complete. */
-  function followCompletion(expected, startedAt) {
+  /** Follows the page from `startedAt` until the list has settled. */
+  function followCompletion(startedAt) {
     completed = null;
     let longestHold = 0;
     followHolds((held) => {
       longestHold = Math.max(longestHold, held);
-      if (!complete(expected)) return false;
+      if (!settled()) return false;
       completed = { completeMs: performance.now() - startedAt, longestHoldMs: longestHold };
       return true;
     });
@@ -55,7 +59,7 @@ export function installTiming() {
         performance.clearMarks();
         performance.clearMeasures();
         performance.mark(`${name}:start`);
-        followCompletion(expected, performance.now());
+        followCompletion(performance.now());
         requestAnimationFrame(function frame() {
           if (!inSight(expected)) {
             requestAnimationFrame(frame);
@@ -78,10 +82,10 @@ export function installTiming() {
 
   window.__benchTiming = {
     /**
-     * From now on until the list shows `expected` cards: the longest hold of the page's thread from the
-     * first card on (the hold in which it came included) until the last one, in `arrival()`.
+     * From now on until the list has settled: the longest hold of the page's thread from the first card
+     * on (the hold in which it came included) until then, in `arrival()`.
      */
-    followArrival(expected) {
+    followArrival() {
       const cardsBefore = cardCount();
       arrival = new Promise((resolve) => {
         let firstAt = null;
@@ -90,13 +94,13 @@ export function installTiming() {
           if (cardCount() === 0) return false;
           firstAt ??= performance.now() - held;
           longestHold = Math.max(longestHold, held);
-          if (!complete(expected)) return false;
+          if (!settled()) return false;
           resolve({ longestHoldMs: longestHold, spanMs: performance.now() - firstAt, cardsBefore });
           return true;
         });
       });
     },
-    /** The figures of `followArrival`, once the list is complete. */
+    /** The figures of `followArrival`, once the list has settled. */
     arrival() {
       return arrival;
     },
@@ -115,20 +119,20 @@ export function installTiming() {
       return pending;
     },
     /**
-     * After the armed measurement, once the whole list is there: milliseconds from its input event
-     * until then, and the longest hold of the page's thread meanwhile; null before.
+     * After the armed measurement, once the list has settled: milliseconds from its input event until
+     * then, and the longest hold of the page's thread meanwhile; null before.
      */
     completed() {
       return completed;
     },
     /**
-     * Resolves once the list is complete and two frames have passed with nothing to do, so the next
+     * Resolves once the list has settled and two frames have passed with nothing to do, so the next
      * measurement starts from rest.
      */
     settle() {
       return new Promise((resolve) => {
         (function wait() {
-          if (placeholder()) {
+          if (!settled()) {
             setTimeout(wait, 20);
             return;
           }

@@ -51,9 +51,12 @@ async function openPortfolio(browser, count, photos) {
   const errors = [];
   page.on("pageerror", (error) => errors.push(error));
   await page.goto(url);
+  // Settled: the cards near the window are there; the others come as the list is scrolled to them.
   await page.waitForFunction(
-    (expected) => document.querySelectorAll(".listing-grid > .listing-card").length === expected,
-    count,
+    () =>
+      document.querySelector(".listing-grid > .listing-card") !== null &&
+      document.querySelector('.listing-grid[aria-busy="true"]') === null,
+    undefined,
     { timeout: 180_000, polling: 250 },
   );
   if (errors.length > 0) throw errors[0];

@@ -1,5 +1,6 @@
 // How the window answers while the records load at start, in the real executable through
-// WebDriver: from the first rendering of App until the whole list is there and a few seconds after,
+// WebDriver: from the first rendering of App until the list has settled (the cards near the window are
+// there; the others come as the list is scrolled towards them) and a few seconds after,
 // characters are typed into the record form's title field and the tab buttons are clicked in turn
 // (the settings tab, then the records tab), one input a quarter of a second after the previous one
 // was answered. Each input is timed from the moment the driver is sent it until the first frame
@@ -40,7 +41,7 @@ const titleCaption = "Baslik";
 const recordsTab = "Kayit ve Liste";
 const settingsTab = "Firma Ayarlari";
 const pauseMs = 250;
-// Inputs go on this long once the list is complete: the engine's work after the last card.
+// Inputs go on this long once the list has settled: the engine's work after the last card.
 const afterMs = 4000;
 // An input not answered within this is counted as lost and the next one is sent.
 const lostMs = 5000;
@@ -53,7 +54,7 @@ const load = () => loadavg()[0].toFixed(1);
  * the page notes when its event is dispatched and when the first frame with its change is painted
  * (a message posted from that frame's callback is handled once its style, layout and paint are done).
  */
-function installProbe(titleCaption, recordsTab, settingsTab, expectedCards) {
+function installProbe(titleCaption, recordsTab, settingsTab) {
   const answers = [];
   let next = null;
   let heartbeat = { longestMs: 0, running: true };
@@ -67,15 +68,16 @@ function installProbe(titleCaption, recordsTab, settingsTab, expectedCards) {
   const settingsShown = () =>
     !!document.querySelector(".settings-grid") &&
     !!document.querySelector(".workspace-grid[hidden]");
-  const complete = () =>
-    document.querySelectorAll(".listing-grid > .listing-card").length === expectedCards &&
-    !document.querySelector(".listing-grid > .listing-placeholder");
+  // While the settings show, the records tab builds no cards; it has not settled then.
+  const settled = () =>
+    !!document.querySelector(".workspace-grid:not([hidden]) .listing-grid > .listing-card") &&
+    !document.querySelector('.listing-grid[aria-busy="true"]');
 
   // Where the load stood when the page had the event.
   const phase = () =>
     document.querySelector(".listing-grid .empty-state") && !document.querySelector(".listing-card")
       ? "records"
-      : complete()
+      : settled()
         ? "after"
         : "cards";
 
@@ -159,7 +161,7 @@ function installProbe(titleCaption, recordsTab, settingsTab, expectedCards) {
         report();
       };
     },
-    complete,
+    settled,
     stopHeartbeat() {
       heartbeat.running = false;
       return heartbeat.longestMs;
@@ -250,13 +252,7 @@ async function oneLoad(profile, count, x11, label) {
   const app = await startDriven({ binary: application, profile, x11 });
   try {
     const startedAt = Date.now();
-    await app.execute(
-      `(${installProbe})(...arguments);`,
-      titleCaption,
-      recordsTab,
-      settingsTab,
-      count,
-    );
+    await app.execute(`(${installProbe})(...arguments);`, titleCaption, recordsTab, settingsTab);
     const loadingShown = await app.execute(`return window.__loadResponse.loadingShown;`);
     const inputs = inputWay === "webdriver" ? await driverInputs(app) : await userInputs(app, x11);
     const answers = [];
@@ -277,7 +273,7 @@ async function oneLoad(profile, count, x11, label) {
         answers.push({ kind, lost: true });
         break;
       }
-      if (completeAt === null && (await app.execute(`return window.__loadResponse.complete();`)))
+      if (completeAt === null && (await app.execute(`return window.__loadResponse.settled();`)))
         completeAt = Date.now();
       await sleep(pauseMs);
     }
@@ -289,7 +285,7 @@ async function oneLoad(profile, count, x11, label) {
     const phases = [
       ["records", "while the records were read"],
       ["cards", "while their cards arrived"],
-      ["after", "once the list was complete"],
+      ["after", "once the list had settled"],
     ].map(([phase, what]) => {
       const own = answers.filter((answer) => answer.phase === phase);
       return `${own.length} ${what} (${describe(own)})`;
@@ -298,10 +294,10 @@ async function oneLoad(profile, count, x11, label) {
     const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
     const completion =
       stalledAt !== null
-        ? `not complete: a WebDriver call sent ${seconds(stalledAt)} after the start was not answered within its 30 s`
+        ? `not settled: a WebDriver call sent ${seconds(stalledAt)} after the start was not answered within its 30 s`
         : completeAt === null
-          ? "not complete"
-          : `complete after ${seconds(completeAt - startedAt)}`;
+          ? "not settled"
+          : `settled after ${seconds(completeAt - startedAt)}`;
     console.error(
       `${count} records ${label}: loading state ${loadingShown ? "shown" : "not shown"} at App's ` +
         `first rendering; list ${completion}; inputs ${phases.join(", ")}, ${lost} lost; ` +
@@ -371,7 +367,7 @@ await benchOnDesktop("load responsiveness", async ({ scratch, desktop }) => {
     const verdict = runs.some((run) => run.stalled)
       ? "the page stopped answering WebDriver: missed"
       : incomplete
-        ? "the list was not complete within its cap: missed"
+        ? "the list had not settled within its cap: missed"
         : lost > 0
           ? `${lost} inputs lost: missed`
           : null;

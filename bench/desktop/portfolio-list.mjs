@@ -3,9 +3,10 @@
 // opening the records tab from the settings tab, each from the input event until the updated list is
 // painted with the cards in sight (the page-side timing of bench/browser/list-timing.mjs), through
 // WebDriver's key and pointer events. Both windows stay open and the sizes take turns run by run;
-// medians and their ratio. Besides, the longest the page's thread is held while the 1,000 cards arrive
-// at start, against the 100 ms within which the window is to answer, and on standard error how long
-// the cleared list takes to be complete.
+// medians and their ratio. Besides, the longest the page's thread is held from the first card at start
+// until the list has settled (the cards near the window are there; the others come as the list is
+// scrolled towards them), against the 100 ms within which the window is to answer, and on standard
+// error how long the cleared list takes to settle.
 //
 // Environment: BENCH_RUNS, measured runs of each case after two warm-ups (default 9).
 import { loadavg } from "node:os";
@@ -40,26 +41,22 @@ async function openPortfolio(scratch, desktop, x11, count) {
   const { profile } = await signedInProfile(scratch, desktop, x11, count);
   const app = await startDriven({ binary: application, profile, x11 });
   const startedAt = Date.now();
-  await app.execute(
-    `(${installTiming})(); window.__benchTiming.followArrival(arguments[0]);`,
-    count,
-  );
+  await app.execute(`(${installTiming})(); window.__benchTiming.followArrival();`);
   const arrival = await waitFor(
-    `the ${count} records' cards`,
+    `the ${count} records' list`,
     () =>
       app.execute(
-        `return document.querySelectorAll(".listing-grid > .listing-card").length === arguments[0] &&
-           !document.querySelector(".listing-grid > .listing-placeholder");`,
-        count,
+        `return document.querySelector(".listing-grid > .listing-card") !== null &&
+           !document.querySelector('.listing-grid[aria-busy="true"]');`,
       ),
     { timeoutMs: loadCapMs, intervalMs: 1000 },
   ).then(() =>
     app.executeAsync(`window.__benchTiming.arrival().then(arguments[arguments.length - 1]);`),
   );
   console.error(
-    `${count} records: cards there ${((Date.now() - startedAt) / 1000).toFixed(0)} s after the start; ` +
-      `from the first card to the last ${arrival.spanMs.toFixed(0)} ms, the page's thread held at ` +
-      `most ${arrival.longestHoldMs.toFixed(1)} ms at a time meanwhile`,
+    `${count} records: the list settled ${((Date.now() - startedAt) / 1000).toFixed(0)} s after the ` +
+      `start, ${arrival.spanMs.toFixed(0)} ms after the first card, the page's thread held at most ` +
+      `${arrival.longestHoldMs.toFixed(1)} ms at a time meanwhile`,
   );
   // Cards there before the probe was: the records came before it could watch.
   const held = arrival.cardsBefore === 0 ? arrival.longestHoldMs : null;
@@ -70,9 +67,9 @@ const settle = (app) =>
   app.executeAsync(`window.__benchTiming.settle().then(arguments[arguments.length - 1]);`);
 const result = (app) =>
   app.executeAsync(`window.__benchTiming.result().then(arguments[arguments.length - 1]);`);
-// Polled: a script may take the driver at most 20 s, less than a large list may need to be complete.
+// Polled: a script may take the driver at most 20 s, less than a large list may need to settle.
 const completion = (app) =>
-  waitFor("the whole list", () => app.execute(`return window.__benchTiming.completed();`), {
+  waitFor("the list to settle", () => app.execute(`return window.__benchTiming.completed();`), {
     timeoutMs: loadCapMs,
     intervalMs: 250,
   });
@@ -157,13 +154,13 @@ await benchOnDesktop("portfolio list in the desktop web view", async ({ scratch,
       console.log([figure, large[key].toFixed(2), small[key].toFixed(2), "ms", target].join("\t"));
     }
     console.error(
-      `the cleared list complete after ${large.clearedComplete.toFixed(0)} ms with 1,000, the ` +
+      `the cleared list settled after ${large.clearedComplete.toFixed(0)} ms with 1,000, the ` +
         `page's thread held at most ${large.clearedHold.toFixed(1)} ms at a time meanwhile (medians)`,
     );
     const { held } = portfolios.at(-1);
     const figure =
-      "portfolio list in the desktop web view, the longest hold of the page while the 1,000 " +
-      "cards arrive at start: against the time to answer";
+      "portfolio list in the desktop web view, the longest hold of the page while the list of " +
+      "1,000 records is built at start: against the time to answer";
     if (held === null) console.log([figure, 0, answerMs, "ms", 1, "not measured"].join("\t"));
     else console.log([figure, held.toFixed(2), answerMs, "ms", 1].join("\t"));
   } finally {

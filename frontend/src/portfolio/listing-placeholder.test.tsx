@@ -1,6 +1,7 @@
 import { render } from "@testing-library/react";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { fakeIntersection } from "../testing/fake-intersection";
 import { ListingPlaceholder } from "./listing-placeholder";
 
 const windowHeight = 900;
@@ -8,6 +9,8 @@ const windowHeight = 900;
 beforeEach(() => {
   vi.spyOn(document.documentElement, "clientHeight", "get").mockReturnValue(windowHeight);
 });
+
+afterEach(() => vi.unstubAllGlobals());
 
 /** The grid's top and the placeholder's top, in the window. */
 function renderAt(gridTop: number, ownTop: number) {
@@ -20,7 +23,7 @@ function renderAt(gridTop: number, ownTop: number) {
   const onInSight = vi.fn();
   const { container } = render(
     <div className="listing-grid">
-      <ListingPlaceholder shown={12} rest={88} onInSight={onInSight} />
+      <ListingPlaceholder shown={12} rest={88} onInSight={onInSight} onNearChange={() => {}} />
     </div>,
   );
   const element = container.querySelector<HTMLElement>(".listing-placeholder")!;
@@ -39,5 +42,22 @@ describe("ListingPlaceholder", () => {
     ["the window wholly inside it, far down the list", -9000, -3000, false],
   ])("asks for more cards at once only with its top in sight: %s", (_case, grid, own, asks) => {
     expect(renderAt(grid, own).onInSight).toHaveBeenCalledTimes(asks ? 1 : 0);
+  });
+
+  it("tells each time whether it comes within a window's height below the window", () => {
+    const intersection = fakeIntersection();
+    const onNearChange = vi.fn();
+    const { container, unmount } = render(
+      <ListingPlaceholder shown={12} rest={88} onInSight={() => {}} onNearChange={onNearChange} />,
+    );
+    const element = container.querySelector(".listing-placeholder")!;
+    expect(intersection.optionsOf(element)).toEqual([{ rootMargin: "0px 0px 100% 0px" }]);
+
+    intersection.crossing(element, true);
+    intersection.crossing(element, false);
+    expect(onNearChange.mock.calls).toEqual([[true], [false]]);
+
+    unmount();
+    expect(intersection.optionsOf(element)).toEqual([]);
   });
 });

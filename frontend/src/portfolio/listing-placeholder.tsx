@@ -1,4 +1,4 @@
-import { useLayoutEffect, useRef } from "react";
+import { useEffect, useLayoutEffect, useRef } from "react";
 
 interface ListingPlaceholderProps {
   /** Cards shown before it. */
@@ -7,15 +7,37 @@ interface ListingPlaceholderProps {
   rest: number;
   /** Asks for more cards at once: the placeholder's top is in sight. */
   onInSight: () => void;
+  /** Whether the placeholder is within a window's height of the window, each time that changes. */
+  onNearChange: (near: boolean) => void;
 }
+
+// How far below the window the list's end counts as near: one batch of cards is taller than a window,
+// so the cards are there before a scroll reaches them.
+const nearMargin = "0px 0px 100% 0px";
 
 /**
  * Holds the place of the cards not rendered yet at the end of the list grid, as tall as they will be
  * at the height per card of those shown, so that the list's end is never empty while scrolling and the
- * scroll bar hardly moves as they arrive.
+ * scroll bar hardly moves as they arrive. It tells whether it is near the window, where the cards it
+ * stands for are wanted.
  */
-export function ListingPlaceholder({ shown, rest, onInSight }: ListingPlaceholderProps) {
+export function ListingPlaceholder({
+  shown,
+  rest,
+  onInSight,
+  onNearChange,
+}: ListingPlaceholderProps) {
   const own = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (typeof IntersectionObserver !== "function") return;
+    const observer = new IntersectionObserver(
+      (entries) => onNearChange(entries[entries.length - 1]!.isIntersecting),
+      { rootMargin: nearMargin },
+    );
+    observer.observe(own.current!);
+    return () => observer.disconnect();
+  }, [onNearChange]);
 
   useLayoutEffect(() => {
     const element = own.current!;

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { deleteRecord } from "../records/record-store";
 import { fakeFrames, idleTurn, realFrames } from "../testing/fake-frames";
+import { fakeIntersection } from "../testing/fake-intersection";
 import { makeRecord } from "../testing/record-fixtures";
 import { batchPauseMs } from "./progressive-count";
 import { renderRecordsPage } from "../testing/records-page-harness";
@@ -67,8 +68,9 @@ describe("a long portfolio list", () => {
   it("shows the right cards when the search changes before the list is complete", () => {
     renderRecordsPage({ records });
     search("kazan");
+    expect(shownTitles()).toEqual(titles(inKazan).slice(0, shownTitles().length));
+    untilComplete();
     expect(shownTitles()).toEqual(titles(inKazan));
-    expect(placeholder()).toBeNull();
 
     search("");
     expect(shownTitles()).toEqual(titles(records).slice(0, shownTitles().length));
@@ -89,6 +91,27 @@ describe("a long portfolio list", () => {
 
     untilComplete();
     expect(shownTitles()).toEqual(titles(records).filter((title) => title !== "Ilan 1"));
+  });
+
+  it("builds the cards out of sight only while the list's end is near the window", () => {
+    const intersection = fakeIntersection();
+    renderRecordsPage({ records });
+    const grid = document.querySelector(".listing-grid")!;
+    const first = shownTitles().length;
+    expect(grid.getAttribute("aria-busy")).toBe("true");
+
+    intersection.crossing(placeholder()!, false);
+    idleTurn(batchPauseMs);
+    idleTurn(batchPauseMs);
+    expect(shownTitles().length).toBe(first);
+    expect(grid.hasAttribute("aria-busy")).toBe(false);
+    expect(vi.getTimerCount()).toBe(0);
+
+    intersection.crossing(placeholder()!, true);
+    expect(grid.getAttribute("aria-busy")).toBe("true");
+    untilComplete();
+    expect(shownTitles()).toEqual(titles(records));
+    expect(grid.hasAttribute("aria-busy")).toBe(false);
   });
 
   it("keeps the selection across cards that come later and cards that come again", () => {

@@ -1,4 +1,4 @@
-import { memo, useMemo } from "react";
+import { memo, useMemo, useState } from "react";
 
 import type { PdfRequest } from "../records/pdf-request";
 import type { PropertyRecord, PropertyStatus } from "../records/property-record";
@@ -24,11 +24,14 @@ interface PortfolioListPanelProps extends ListingCardActions {
 
 const saleList: PdfRequest = { kind: "status", status: "Satilik" };
 const rentList: PdfRequest = { kind: "status", status: "Kiralik" };
-// Building a card's boxes costs the engine milliseconds: the cards in sight come at once (more while
-// the window still shows the list's end), the others a batch at a time while the page is idle, with a
-// pause between batches (see whenIdle). Batches of 24 held the page's thread past 100 ms with 1,000
-// cards in the document; batches of 16 do not.
-const cardBatches = { first: 12, batch: 16 };
+// Building a card's boxes costs the engine milliseconds, and every card in the document costs it again
+// when the list changes (a search key that left 80 of 1,000 cards spent 60 to 90 ms taking the others
+// down). So the cards in sight come at once: six, two rows of the list at a usual window, and more in
+// the same frame while the window still shows the list's end. The others come a batch at a time while
+// the page is idle and the list's end is near the window, with a pause between batches (see
+// whenIdle). Batches of 24 held the page's thread past 100 ms with 1,000 cards in the document;
+// batches of 16 do not.
+const cardBatches = { first: 6, batch: 16 };
 
 /**
  * The records tab's right column: tools, search and the cards of the records that match. Memoised
@@ -37,7 +40,9 @@ const cardBatches = { first: 12, batch: 16 };
 export const PortfolioListPanel = memo(function PortfolioListPanel(props: PortfolioListPanelProps) {
   const { records, loading, selectionMode, selectedIds } = props;
   const keys = useMemo(() => records.map((record) => record.id), [records]);
-  const [shown, showMore] = useProgressiveCount(keys, cardBatches);
+  const [endNear, setEndNear] = useState(true);
+  const [shown, showMore] = useProgressiveCount(keys, cardBatches, endNear);
+  const pending = shown < records.length;
   const saleDisabled = loading || !props.hasSaleRecords;
   const rentDisabled = loading || !props.hasRentRecords;
   const tool = "secondary-button compact-button";
@@ -114,7 +119,7 @@ export const PortfolioListPanel = memo(function PortfolioListPanel(props: Portfo
         </div>
       </div>
 
-      <div className="listing-grid">
+      <div className="listing-grid" aria-busy={loading || (pending && endNear) || undefined}>
         {loading ? (
           <div className="empty-state">
             <h3>Kayitlar yukleniyor.</h3>
@@ -136,11 +141,12 @@ export const PortfolioListPanel = memo(function PortfolioListPanel(props: Portfo
                 onRemove={props.onRemove}
               />
             ))}
-            {shown < records.length && (
+            {pending && (
               <ListingPlaceholder
                 shown={shown}
                 rest={records.length - shown}
                 onInSight={showMore}
+                onNearChange={setEndNear}
               />
             )}
           </>

@@ -58,6 +58,21 @@ describe("useProgressiveCount", () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 
+  it("adds nothing in idle time while the rest is not wanted, and goes on once it is", () => {
+    const keys = keysOf(11);
+    const { result, rerender } = renderHook(
+      ({ wanted }) => useProgressiveCount(keys, { first: 4, batch: 3 }, wanted)[0],
+      { initialProps: { wanted: false } },
+    );
+    expect(vi.getTimerCount()).toBe(0);
+    idleTurn(batchPauseMs);
+    expect(result.current).toBe(4);
+
+    rerender({ wanted: true });
+    idleTurn(batchPauseMs);
+    expect(result.current).toBe(7);
+  });
+
   it("adds a batch at once when asked, never past the end", () => {
     const keys = keysOf(9);
     const { result } = renderHook(() => useProgressiveCount(keys, { first: 4, batch: 3 }));

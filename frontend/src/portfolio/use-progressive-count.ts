@@ -16,13 +16,15 @@ interface Shown {
 
 /**
  * How many of the list whose item keys are `keys` to render now: the first ones at once, the rest a
- * batch at a time in idle time, so that a long list never holds the page for long. A new `keys` array
+ * batch at a time in idle time while `wanted` (the end of what is rendered is near the window), so that
+ * a long list never holds the page for long and costs only what has been in sight. A new `keys` array
  * keeps what was rendered of the former one (see keptCount). The function returned beside the count
  * adds a batch at once, for when the end of what is rendered comes in sight.
  */
 export function useProgressiveCount(
   keys: readonly string[],
   { first, batch }: ProgressiveCountOptions,
+  wanted = true,
 ): [number, () => void] {
   const [shown, setShown] = useState<Shown>(() => ({
     keys,
@@ -46,8 +48,8 @@ export function useProgressiveCount(
     [keys, batch],
   );
   useEffect(() => {
-    if (count < keys.length) return whenIdle(more);
-  }, [keys, count, more]);
+    if (wanted && count < keys.length) return whenIdle(more);
+  }, [keys, count, more, wanted]);
 
   return [count, more];
 }
