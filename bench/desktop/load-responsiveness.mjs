@@ -162,6 +162,9 @@ function installProbe(titleCaption, recordsTab, settingsTab) {
       };
     },
     settled,
+    focusTitle() {
+      titleField()?.focus();
+    },
     stopHeartbeat() {
       heartbeat.running = false;
       return heartbeat.longestMs;
@@ -225,13 +228,7 @@ async function userInputs(app, x11) {
      });`,
     [settingsTab, recordsTab],
   );
-  const focusTitle = () =>
-    app.execute(
-      `[...document.querySelectorAll("label")]
-         .find((label) => label.querySelector("span")?.textContent?.trim() === arguments[0])
-         ?.querySelector("input")?.focus();`,
-      titleCaption,
-    );
+  const focusTitle = () => app.execute(`window.__loadResponse.focusTitle();`);
   const tool = async (args) => {
     const result = await x11.tool(args);
     if (result.code !== 0) throw new Error(`xdotool ${args.join(" ")} failed: ${result.stderr}`);
