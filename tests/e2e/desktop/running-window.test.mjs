@@ -30,6 +30,7 @@ test(
         sheets: sheets.map((link) => ({ href: link.href, rules: link.sheet ? link.sheet.cssRules.length : -1 })),
         scripts: [...document.scripts].map((script) => script.src).filter(Boolean),
         painting: document.documentElement.getAttribute("data-painting"),
+        gridMask: getComputedStyle(document.body, "::before").maskImage,
       };`);
     assert.equal(page.href, `${appOrigin}/index.html`);
     assert.equal(
@@ -41,6 +42,7 @@ test(
     assert.equal(page.invoke, "function");
     // Xvfb offers no direct rendering: the page is painted without GPU, and its look knows it.
     assert.equal(page.painting, "software", "the root element is marked as painted in software");
+    assert.equal(page.gridMask, "none", "the paper grid is not masked anew for every frame");
     assert.ok(page.root, "the root component rendered");
     assert.equal(page.screen, "shown", "the access screen or the toolbar is in the DOM");
     assert.ok(
