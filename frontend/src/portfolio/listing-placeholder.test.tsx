@@ -21,13 +21,14 @@ function renderAt(gridTop: number, ownTop: number) {
     return { top } as DOMRect;
   });
   const onInSight = vi.fn();
+  const onNearChange = vi.fn();
   const { container } = render(
     <div className="listing-grid">
-      <ListingPlaceholder shown={12} rest={88} onInSight={onInSight} onNearChange={() => {}} />
+      <ListingPlaceholder shown={12} rest={88} onInSight={onInSight} onNearChange={onNearChange} />
     </div>,
   );
   const element = container.querySelector<HTMLElement>(".listing-placeholder")!;
-  return { height: element.style.height, onInSight };
+  return { height: element.style.height, onInSight, onNearChange };
 }
 
 describe("ListingPlaceholder", () => {
@@ -37,12 +38,19 @@ describe("ListingPlaceholder", () => {
   });
 
   it.each([
-    ["below the window", 200, 1200, false],
-    ["its top in the window", -2000, 400, true],
-    ["the window wholly inside it, far down the list", -9000, -3000, false],
-  ])("asks for more cards at once only with its top in sight: %s", (_case, grid, own, asks) => {
-    expect(renderAt(grid, own).onInSight).toHaveBeenCalledTimes(asks ? 1 : 0);
-  });
+    ["just below the window", 200, 1200, false, true],
+    ["more than a window below it", 200, 2500, false, false],
+    ["its top in the window", -2000, 400, true, true],
+    ["the window wholly inside it, far down the list", -9000, -3000, false, true],
+    ["wholly above the window", -50000, -45000, false, false],
+  ])(
+    "asks for more cards at once only with its top in sight, and tells at once whether it is near: %s",
+    (_case, grid, own, asks, near) => {
+      const placeholder = renderAt(grid, own);
+      expect(placeholder.onInSight).toHaveBeenCalledTimes(asks ? 1 : 0);
+      expect(placeholder.onNearChange.mock.calls).toEqual([[near]]);
+    },
+  );
 
   it("tells each time whether it comes within a window's height below the window", () => {
     const intersection = fakeIntersection();
@@ -53,6 +61,7 @@ describe("ListingPlaceholder", () => {
     const element = container.querySelector(".listing-placeholder")!;
     expect(intersection.optionsOf(element)).toEqual([{ rootMargin: "0px 0px 100% 0px" }]);
 
+    onNearChange.mockClear();
     intersection.crossing(element, true);
     intersection.crossing(element, false);
     expect(onNearChange.mock.calls).toEqual([[true], [false]]);

@@ -46,13 +46,19 @@ export function ListingPlaceholder({
     // laid out, measuring it would lay out every card in it.
     if (element.closest("[hidden]") !== null || element.checkVisibility?.() === false) return;
     // The layout the coming frame needs anyway; the height set afterwards moves nothing before it.
-    const top = element.getBoundingClientRect().top;
+    const { top, height } = element.getBoundingClientRect();
     const above = top - grid.getBoundingClientRect().top;
-    if (above > 0) element.style.height = `${Math.round((above / shown) * rest)}px`;
+    const ownHeight = above > 0 ? Math.round((above / shown) * rest) : height;
+    if (above > 0) element.style.height = `${ownHeight}px`;
+    const windowHeight = element.ownerDocument.documentElement.clientHeight;
+    // Told at once, as the observer would tell it after the next frame: where frames come slowly, as
+    // at start, a batch of cards far below the window would be built meanwhile. A window without
+    // height has no layout to tell from; the observer alone tells there.
+    if (windowHeight > 0) onNearChange(top < 2 * windowHeight && top + ownHeight > 0);
     // The cards shown end inside the window (a tall one): more before this frame is painted. Not when
     // the window is wholly in the placeholder, far down the list: the cards up to there come in turn.
-    if (top >= 0 && top < element.ownerDocument.documentElement.clientHeight) onInSight();
-  }, [shown, rest, onInSight]);
+    if (top >= 0 && top < windowHeight) onInSight();
+  }, [shown, rest, onInSight, onNearChange]);
 
   return <div ref={own} className="listing-placeholder" aria-hidden="true" />;
 }
