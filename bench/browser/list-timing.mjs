@@ -100,6 +100,8 @@ export function installTiming() {
         });
       });
     },
+    /** Whether no records are loading and no cards are on their way. */
+    settled,
     /** The figures of `followArrival`, once the list has settled. */
     arrival() {
       return arrival;

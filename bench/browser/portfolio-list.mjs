@@ -55,7 +55,7 @@ async function openPortfolio(browser, count, photos) {
   await page.waitForFunction(
     () =>
       document.querySelector(".listing-grid > .listing-card") !== null &&
-      document.querySelector('.listing-grid[aria-busy="true"]') === null,
+      window.__benchTiming.settled(),
     undefined,
     { timeout: 180_000, polling: 250 },
   );

@@ -47,7 +47,7 @@ async function openPortfolio(scratch, desktop, x11, count) {
     () =>
       app.execute(
         `return document.querySelector(".listing-grid > .listing-card") !== null &&
-           !document.querySelector('.listing-grid[aria-busy="true"]');`,
+           window.__benchTiming.settled();`,
       ),
     { timeoutMs: loadCapMs, intervalMs: 1000 },
   ).then(() =>

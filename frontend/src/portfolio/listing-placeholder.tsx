@@ -11,9 +11,11 @@ interface ListingPlaceholderProps {
   onNearChange: (near: boolean) => void;
 }
 
-// How far below the window the list's end counts as near: one batch of cards is taller than a window,
-// so the cards are there before a scroll reaches them.
-const nearMargin = "0px 0px 100% 0px";
+// How far below the window the list's end counts as near, in window heights: one batch of cards is
+// taller than a window, so the cards are there before a scroll reaches them. The observer and the
+// placeholder's own measure both use it.
+const nearWindows = 1;
+const nearMargin = `0px 0px ${nearWindows * 100}% 0px`;
 
 /**
  * Holds the place of the cards not rendered yet at the end of the list grid, as tall as they will be
@@ -54,7 +56,9 @@ export function ListingPlaceholder({
     // Told at once, as the observer would tell it after the next frame: where frames come slowly, as
     // at start, a batch of cards far below the window would be built meanwhile. A window without
     // height has no layout to tell from; the observer alone tells there.
-    if (windowHeight > 0) onNearChange(top < 2 * windowHeight && top + ownHeight > 0);
+    if (windowHeight > 0) {
+      onNearChange(top < (1 + nearWindows) * windowHeight && top + ownHeight > 0);
+    }
     // The cards shown end inside the window (a tall one): more before this frame is painted. Not when
     // the window is wholly in the placeholder, far down the list: the cards up to there come in turn.
     if (top >= 0 && top < windowHeight) onInSight();

@@ -45,8 +45,8 @@ export function whenIdle(task: () => void): () => void {
   }
   // Without idle callbacks (WebKit), after a pause, as a task of its own after the next frame: the
   // engine paints no frame while tasks keep coming, so batches run back to back kept a typed character
-  // or another tab off the screen for hundreds of milliseconds. The batch's own layout is done within its task (see
-  // ListingPlaceholder), so no frame gathers the style work of several batches.
+  // or another tab off the screen for hundreds of milliseconds. The batch's own layout is done within
+  // its task (see ListingPlaceholder), so no frame gathers the style work of several batches.
   const run = () => {
     const quiet = msSinceInput();
     if (quiet < inputQuietMs) timer = setTimeout(run, inputQuietMs - quiet);
