@@ -50,4 +50,12 @@ describe("filterRecords", () => {
     expect(filterRecords([partial], "villa")).toEqual([partial]);
     expect(filterRecords([partial], "undefined")).toEqual([]);
   });
+
+  it("finds an edited record by its new text, not its former one", () => {
+    expect(filterRecords(records, "dükkan")).toEqual([rent]);
+    const edited = { ...rent, title: "Ofis" };
+    const list = [sale, edited];
+    expect(filterRecords(list, "dükkan")).toEqual([]);
+    expect(filterRecords(list, "ofis")).toEqual([edited]);
+  });
 });

@@ -22,6 +22,21 @@ export function searchTextOf(record: PropertyRecord): string {
   return turkishLowerCase(searchedFields.map((field) => record[field] ?? "").join(" "));
 }
 
+// Each record's search text, made once: a key typed into the search walks the whole list, and
+// making the texts of 1,000 records anew took the web view 5 to 17 ms of the key's own task.
+// Records are replaced, never changed, when edited, so a record object's text stays true; the weak
+// key keeps nothing once a record is dropped.
+const searchTexts = new WeakMap<PropertyRecord, string>();
+
+function keptSearchTextOf(record: PropertyRecord): string {
+  let text = searchTexts.get(record);
+  if (text === undefined) {
+    text = searchTextOf(record);
+    searchTexts.set(record, text);
+  }
+  return text;
+}
+
 /**
  * The records whose searched fields contain the search text, trimmed and in Turkish lower case, in
  * list order; an empty or blank search keeps every record (the same list).
@@ -29,5 +44,5 @@ export function searchTextOf(record: PropertyRecord): string {
 export function filterRecords(records: PropertyRecord[], searchText: string): PropertyRecord[] {
   const query = turkishLowerCase(searchText.trim());
   if (!query) return records;
-  return records.filter((record) => searchTextOf(record).includes(query));
+  return records.filter((record) => keptSearchTextOf(record).includes(query));
 }
