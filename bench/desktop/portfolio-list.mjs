@@ -2,11 +2,13 @@
 // photos against 10: a search keystroke that narrows the list, one that clears the search, and
 // opening the records tab from the settings tab, each from the input event until the updated list is
 // painted with the cards in sight (the page-side timing of bench/browser/list-timing.mjs), through
-// WebDriver's key and pointer events. Both windows stay open and the sizes take turns run by run;
-// medians and their ratio. Besides, the longest the page's thread is held from the first card at start
-// until the list has settled (the cards near the window are there; the others come as the list is
-// scrolled towards them), against the 100 ms within which the window is to answer, and on standard
-// error how long the cleared list takes to settle.
+// WebDriver's key and pointer events. Both windows stay open and the sizes take turns run by run,
+// the one not measured minimised meanwhile, as a user has one window before them: left shown, the
+// window measured just before went on painting after its page had settled and slowed the other's
+// frames by up to 90 ms. Medians and their ratio. Besides, the longest the page's thread is held
+// from the first card at start until the list has settled (the cards near the window are there; the
+// others come as the list is scrolled towards them), against the 100 ms within which the window is
+// to answer, and on standard error how long the cleared list takes to settle.
 //
 // Environment: BENCH_RUNS, measured runs of each case after two warm-ups (default 9).
 import { loadavg } from "node:os";
@@ -98,7 +100,17 @@ async function openRecordsTab({ app, count }) {
   return result(app);
 }
 
-async function measureAll(portfolios) {
+/** Shows the window of `portfolio` alone, the others minimised, once its page is visible. */
+async function showAlone(portfolio, portfolios, x11) {
+  for (const { app } of portfolios)
+    if (app !== portfolio.app) await x11.tool(["windowminimize", "--sync", String(app.windowId)]);
+  await x11.tool(["windowactivate", "--sync", String(portfolio.app.windowId)]);
+  await waitFor("the measured window to be shown", () =>
+    portfolio.app.execute(`return document.visibilityState === "visible";`),
+  );
+}
+
+async function measureAll(portfolios, x11) {
   const times = new Map(
     portfolios.map(({ count }) => [
       count,
@@ -107,6 +119,7 @@ async function measureAll(portfolios) {
   );
   for (let run = 0; run < warmUps + runs; run += 1) {
     for (const portfolio of run % 2 === 0 ? portfolios : [...portfolios].reverse()) {
+      await showAlone(portfolio, portfolios, x11);
       const narrowing = await typeKey(portfolio, narrowingKey, portfolio.narrowed);
       const clearing = await typeKey(portfolio, webDriverKeys.backspace, portfolio.count);
       const cleared = await completion(portfolio.app);
@@ -134,7 +147,7 @@ await benchOnDesktop("portfolio list in the desktop web view", async ({ scratch,
   try {
     for (const count of sizes) portfolios.push(await openPortfolio(scratch, desktop, x11, count));
     const loadBefore = load();
-    const medians = await measureAll(portfolios);
+    const medians = await measureAll(portfolios, x11);
     console.error(
       `portfolio list in the desktop web view: median of ${runs} runs; load average ${loadBefore} ` +
         `before, ${load()} after`,
