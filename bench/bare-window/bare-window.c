@@ -1,19 +1,31 @@
 /* The limit for the start-up figure: a bare WebKitGTK window of the application's size that loads
  * an empty page from memory through a custom scheme, the way the application loads its own page.
  * Writes "bare-window load-finished <monotonic microseconds>" when the page's load has finished, and
- * the first frame's lines below, then stays open until it is ended, so that its memory can be read. */
+ * the first frame's lines below, then stays open until it is ended, so that its memory can be read.
+ *
+ * With BARE_WINDOW_PAGE=field the page holds one focused text field instead, and every key typed
+ * into it is reported as "bare-window answered <event> <frame> <painted> <monotonic microseconds>",
+ * the first three in wall-clock milliseconds: when the page had the key, the callback of the first
+ * frame showing the character, and the end of that frame's paint. The engine alone answering input,
+ * for the application's figures of inputs answered. */
 
 #include <gtk/gtk.h>
 #include <inttypes.h>
 #include <stdio.h>
+#include <string.h>
 #include <webkit2/webkit2.h>
 
-static const char k_page[] = "<!doctype html><html><head><meta charset=\"utf-8\"></head><body></body></html>";
+static const char k_empty_page[] =
+    "<!doctype html><html><head><meta charset=\"utf-8\"></head><body></body></html>";
+static const char k_field_page[] =
+    "<!doctype html><html><head><meta charset=\"utf-8\"></head>"
+    "<body><input id=\"field\" type=\"text\" autofocus></body></html>";
 
 static void on_request(WebKitURISchemeRequest* request, gpointer data) {
-    (void)data;
-    GInputStream* stream = g_memory_input_stream_new_from_data(k_page, sizeof k_page - 1, NULL);
-    webkit_uri_scheme_request_finish(request, stream, sizeof k_page - 1, "text/html");
+    const char* page = data;
+    const gsize length = strlen(page);
+    GInputStream* stream = g_memory_input_stream_new_from_data(page, (gssize)length, NULL);
+    webkit_uri_scheme_request_finish(request, stream, (gint64)length, "text/html");
     g_object_unref(stream);
 }
 
@@ -25,6 +37,19 @@ static const char k_paint_script[] =
     "requestAnimationFrame(() => { const channel = new MessageChannel();"
     " channel.port1.onmessage = () => report('first-painted'); channel.port2.postMessage(null);"
     " requestAnimationFrame(() => report('first-shown')); });";
+
+/* As the application's bench probe of inputs: from the key's event to the first frame in which the
+ * field shows it, and the end of that frame's paint. */
+static const char k_field_script[] =
+    "window.addEventListener('keydown', () => {"
+    " const field = document.getElementById('field'); const before = field.value;"
+    " const event = Date.now();"
+    " requestAnimationFrame(function frame() {"
+    "  if (field.value === before) { requestAnimationFrame(frame); return; }"
+    "  const shown = Date.now(); const channel = new MessageChannel();"
+    "  channel.port1.onmessage = () =>"
+    "   window.webkit.messageHandlers.bare.postMessage(`answered ${event} ${shown} ${Date.now()}`);"
+    "  channel.port2.postMessage(null); }); }, true);";
 
 static void on_message(WebKitUserContentManager* content, WebKitJavascriptResult* message, gpointer data) {
     (void)content;
@@ -51,8 +76,11 @@ int main(int argc, char** argv) {
         fputs("bare-window: GTK cannot be initialised (no display?)\n", stderr);
         return 1;
     }
+    const char* kind = g_getenv("BARE_WINDOW_PAGE");
+    const gboolean field = kind != NULL && strcmp(kind, "field") == 0;
     WebKitWebContext* context = webkit_web_context_new();
-    webkit_web_context_register_uri_scheme(context, "bare", on_request, NULL, NULL);
+    webkit_web_context_register_uri_scheme(context, "bare", on_request,
+                                           (gpointer)(field ? k_field_page : k_empty_page), NULL);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "bare-window");
@@ -64,10 +92,16 @@ int main(int argc, char** argv) {
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, NULL, NULL);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
+    if (field) {
+        script = webkit_user_script_new(k_field_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, NULL, NULL);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
     webkit_user_content_manager_register_script_message_handler(content, "bare");
     g_signal_connect(content, "script-message-received::bare", G_CALLBACK(on_message), NULL);
-    GtkWidget* view = g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                   "user-content-manager", content, NULL);
+    GtkWidget* view =
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, NULL);
     g_object_unref(context); /* the view holds them */
     g_object_unref(content);
     gtk_container_add(GTK_CONTAINER(window), view);
