@@ -12,6 +12,7 @@
 //
 // Environment: BENCH_RUNS, measured runs of each case after two warm-ups (default 9).
 import { loadavg } from "node:os";
+import { setTimeout as sleep } from "node:timers/promises";
 
 import { startDriven } from "../../tests/e2e/desktop/lib/app.mjs";
 import { waitFor } from "../../tests/e2e/desktop/lib/processes.mjs";
@@ -34,6 +35,8 @@ const narrowingKey = "z";
 const narrowedCount = (count) => Math.floor((count + 2) / 12);
 const recordsTab = "Kayit ve Liste";
 const settingsTab = "Firma Ayarlari";
+// How long the settings show before the records tab is opened again.
+const settingsReadMs = 600;
 // Today's start-up load of 1,000 records is slow; past this the list cannot be measured.
 const loadCapMs = 600_000;
 
@@ -91,6 +94,10 @@ async function openRecordsTab({ app, count }) {
     app.execute(`return !!document.querySelector(".settings-grid");`),
   );
   await settle(app);
+  // As a user who looked at the settings: once the page has drawn no frame for a while, the next one
+  // costs the engine some 25 ms more (82 against 57 ms in a 10-record window), and a click a moment
+  // after the settings appeared is not what a user does.
+  await sleep(settingsReadMs);
   await app.execute(
     `window.__benchTiming.armTabClick(arguments[0], arguments[1]);`,
     recordsTab,
