@@ -59,16 +59,18 @@ async function oneStart(profile, x11, label) {
       const sentAt = Date.now();
       const typed = await x11.tool(["key", key % 2 === 0 ? "a" : "b"]);
       if (typed.code !== 0) throw new Error(`xdotool key failed: ${typed.stderr}`);
+      // This key's answer, not a late one of a key counted as lost.
+      const answerOf = () =>
+        answersOf(running.output)
+          .slice(before)
+          .find(({ event }) => event >= sentAt);
+      let answer;
       try {
-        await waitFor("the key's frame", () => answersOf(running.output).length > before, {
-          timeoutMs: lostMs,
-          intervalMs: 2,
-        });
+        answer = await waitFor("the key's frame", answerOf, { timeoutMs: lostMs, intervalMs: 2 });
       } catch {
         lost += 1;
         continue;
       }
-      const answer = answersOf(running.output)[before];
       totals.push(answer.painted - sentAt);
       beforeEvent.push(answer.event - sentAt);
       afterEvent.push(answer.painted - answer.event);
