@@ -78,10 +78,19 @@ constexpr std::string_view k_call_layer = R"js((() => {
     const timer = setTimeout(go, frameWaitMs);
     requestAnimationFrame(go);
   });
+  // A key, a press or a click since the pieces last waited for a frame: its change is drawn after the
+  // next piece, not up to framePeriodMs later. Input comes only between tasks, so a slice under way
+  // has seen none of it.
+  let inputWaiting = false;
+  for (const type of ['keydown', 'input', 'pointerdown', 'click']) {
+    window.addEventListener(type, () => { inputWaiting = true; }, { capture: true, passive: true });
+  }
   // Between slices: a frame when one is due, else a task.
   function betweenSlices(lastFrame) {
     const now = performance.now();
-    if (document.visibilityState === 'visible' && now - lastFrame >= framePeriodMs) {
+    const input = inputWaiting;
+    inputWaiting = false;
+    if (document.visibilityState === 'visible' && (input || now - lastFrame >= framePeriodMs)) {
       return afterFrame().then(() => performance.now());
     }
     return nextTask().then(() => lastFrame);
@@ -159,7 +168,7 @@ constexpr std::string_view k_call_layer = R"js((() => {
         continue;
       }
       elements.add(piece);
-      if (performance.now() - sliceStart >= sliceMs) {
+      if (inputWaiting || performance.now() - sliceStart >= sliceMs) {
         lastFrame = await betweenSlices(lastFrame);
         sliceStart = performance.now();
       }
