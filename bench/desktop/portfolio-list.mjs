@@ -7,8 +7,9 @@
 // window measured just before went on painting after its page had settled and slowed the other's
 // frames by up to 90 ms. Medians and their ratio. Besides, the longest the page's thread is held
 // from the first card at start until the list has settled (the cards near the window are there; the
-// others come as the list is scrolled towards them), against the 100 ms within which the window is
-// to answer, and on standard error how long the cleared list takes to settle.
+// others come as the list is scrolled towards them), the median of three starts, against the 100 ms
+// within which the window is to answer, and on standard error how long the cleared list takes to
+// settle.
 //
 // Environment: BENCH_RUNS, measured runs of each case after two warm-ups (default 9).
 import { loadavg } from "node:os";
@@ -42,8 +43,12 @@ const loadCapMs = 600_000;
 
 const load = () => loadavg()[0].toFixed(1);
 
-async function openPortfolio(scratch, desktop, x11, count) {
-  const { profile } = await signedInProfile(scratch, desktop, x11, count);
+// Starts of the 1,000-record window whose longest hold at start is taken, the median of them: one
+// start alone moved between 49 and 129 ms from run to run.
+const holdStarts = 3;
+
+/** Starts the application on `profile` and follows its list from the first card until settled. */
+async function startAndFollow(profile, x11, count) {
   const app = await startDriven({ binary: application, profile, x11 });
   const startedAt = Date.now();
   await app.execute(`(${installTiming})(); window.__benchTiming.followArrival();`);
@@ -64,8 +69,22 @@ async function openPortfolio(scratch, desktop, x11, count) {
       `${arrival.longestHoldMs.toFixed(1)} ms at a time meanwhile`,
   );
   // Cards there before the probe was: the records came before it could watch.
-  const held = arrival.cardsBefore === 0 ? arrival.longestHoldMs : null;
-  return { count, app, narrowed: narrowedCount(count), held };
+  return { app, held: arrival.cardsBefore === 0 ? arrival.longestHoldMs : null };
+}
+
+async function openPortfolio(scratch, desktop, x11, count) {
+  const { profile } = await signedInProfile(scratch, desktop, x11, count);
+  const starts = count === sizes.at(-1) ? holdStarts : 1;
+  const holds = [];
+  for (let start = 1; ; start += 1) {
+    const { app, held } = await startAndFollow(profile, x11, count);
+    holds.push(held);
+    if (start === starts) {
+      const held = holds.includes(null) ? null : median(holds);
+      return { count, app, narrowed: narrowedCount(count), held };
+    }
+    await app.end();
+  }
 }
 
 const settle = (app) =>
@@ -180,7 +199,7 @@ await benchOnDesktop("portfolio list in the desktop web view", async ({ scratch,
     const { held } = portfolios.at(-1);
     const figure =
       "portfolio list in the desktop web view, the longest hold of the page while the list of " +
-      "1,000 records is built at start: against the time to answer";
+      `1,000 records is built at start (median of ${holdStarts} starts): against the time to answer`;
     if (held === null) console.log([figure, 0, answerMs, "ms", 1, "not measured"].join("\t"));
     else console.log([figure, held.toFixed(2), answerMs, "ms", 1].join("\t"));
   } finally {
