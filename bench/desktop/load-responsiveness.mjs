@@ -17,8 +17,7 @@
 // for.
 //
 // Environment: BENCH_RESPONSE_SIZES (a comma list, default 500,2000), BENCH_RESPONSE_RUNS (starts
-// of every size, default 3 at 500 and 1 at 2,000), BENCH_RESPONSE_INPUT (x11, the default, or
-// webdriver).
+// of every size, default 3), BENCH_RESPONSE_INPUT (x11, the default, or webdriver).
 import { loadavg } from "node:os";
 import { setTimeout as sleep } from "node:timers/promises";
 
@@ -30,12 +29,9 @@ import { median } from "./launch-timing.mjs";
 import { application, signedInProfile } from "./record-profile.mjs";
 
 const sizes = (process.env.BENCH_RESPONSE_SIZES ?? "500,2000").split(",").map(Number);
-const defaultRuns = new Map([
-  [500, 3],
-  [2000, 1],
-]);
 const inputWay = process.env.BENCH_RESPONSE_INPUT ?? "x11";
-const runsOf = (count) => Number(process.env.BENCH_RESPONSE_RUNS ?? defaultRuns.get(count) ?? 1);
+// Three starts of every size: the longest input of one start alone moved by tens of milliseconds.
+const startsOfEach = Number(process.env.BENCH_RESPONSE_RUNS ?? 3);
 const answerMs = 100;
 const titleCaption = "Baslik";
 const recordsTab = "Kayit ve Liste";
@@ -354,7 +350,7 @@ await benchOnDesktop("load responsiveness", async ({ scratch, desktop }) => {
     profiles.set(count, (await signedInProfile(scratch, desktop, x11, count)).profile);
   for (const count of sizes) {
     const runs = [];
-    for (let run = 1; run <= runsOf(count); run += 1)
+    for (let run = 1; run <= startsOfEach; run += 1)
       runs.push(await oneLoad(profiles.get(count), count, x11, `run ${run} (load ${load()})`));
     const totals = runs.flatMap(({ totals }) => totals);
     const lost = runs.reduce((sum, run) => sum + run.lost, 0);
