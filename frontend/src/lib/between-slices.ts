@@ -1,4 +1,5 @@
 import { nextTask } from "./next-task";
+import { msSinceInput } from "./recent-input";
 
 /**
  * Once this long has passed since the last frame long work waited for, it waits for the next one:
@@ -8,6 +9,22 @@ import { nextTask } from "./next-task";
 const framePeriodMs = 48;
 /** The longest a slice waits for a frame that is slow to come. */
 const frameWaitMs = 32;
+
+/** When long work last saw a frame begin: what changed before it is on the screen. */
+let drawnAt = Number.NEGATIVE_INFINITY;
+
+/**
+ * Whether the user's last input in this page came after the last frame long work saw drawn. Its
+ * change is then drawn after the next step, not when the pacing would let a frame through, and a
+ * frame slow to come is waited for again after every step until it has been drawn.
+ */
+export function inputWaiting(): boolean {
+  return (
+    document.visibilityState === "visible" &&
+    typeof requestAnimationFrame === "function" &&
+    performance.now() - msSinceInput() > drawnAt
+  );
+}
 
 function afterFrame(): Promise<void> {
   return new Promise((resolve) => {
@@ -20,22 +37,25 @@ function afterFrame(): Promise<void> {
       void nextTask().then(resolve);
     };
     const timer = setTimeout(go, frameWaitMs);
-    requestAnimationFrame(go);
+    requestAnimationFrame(() => {
+      drawnAt = performance.now();
+      go();
+    });
   });
 }
 
 /**
  * What long work done in slices waits for between two of them: the next frame when one is due
- * (`lastFrame` is when the work last waited for one), else a task, so that input is handled. A page
- * out of sight draws no frames and does not wait. Resolves with the time of the last frame waited
- * for.
+ * (`lastFrame` is when the work last waited for one) or input waits for one, else a task, so that
+ * input is handled. A page out of sight draws no frames and does not wait. Resolves with the time of
+ * the last frame waited for.
  */
 export async function betweenSlices(lastFrame: number): Promise<number> {
-  if (
+  const frameDue =
     document.visibilityState === "visible" &&
     typeof requestAnimationFrame === "function" &&
-    performance.now() - lastFrame >= framePeriodMs
-  ) {
+    performance.now() - lastFrame >= framePeriodMs;
+  if (frameDue || inputWaiting()) {
     await afterFrame();
     return performance.now();
   }

@@ -1,5 +1,5 @@
 import { isObject } from "../lib/is-object";
-import { betweenSlices } from "../lib/between-slices";
+import { betweenSlices, inputWaiting } from "../lib/between-slices";
 import { invoke as invokeShell } from "../ipc/invoke";
 import { execute, openPropertiesDatabase } from "./properties-database";
 import type { Invoke } from "./properties-database";
@@ -40,7 +40,7 @@ async function rowsToRecords(rows: readonly Record<string, unknown>[]): Promise<
   let lastFrame = sliceStart;
   for (const row of rows) {
     records.push(rowToRecord(row));
-    if (performance.now() - sliceStart >= conversionSliceMs) {
+    if (inputWaiting() || performance.now() - sliceStart >= conversionSliceMs) {
       lastFrame = await betweenSlices(lastFrame);
       sliceStart = performance.now();
     }

@@ -67,6 +67,17 @@ constexpr std::string_view k_call_layer = R"js((() => {
   // draws no frames and does not wait.
   const framePeriodMs = 48;
   const frameWaitMs = 32;
+  // A key, a press or a click after the last frame the pieces saw drawn: its change is drawn after the
+  // next piece, not up to framePeriodMs later, and a frame slow to come is waited for again after
+  // every piece until it has been drawn. Input comes only between tasks, so a slice under way has
+  // seen none of it.
+  let inputAt = -Infinity;
+  let drawnAt = -Infinity;
+  for (const type of ['keydown', 'input', 'pointerdown', 'click']) {
+    window.addEventListener(type, () => { inputAt = performance.now(); }, { capture: true, passive: true });
+  }
+  const visible = () => document.visibilityState === 'visible';
+  const inputWaiting = () => inputAt > drawnAt && visible();
   const afterFrame = () => new Promise((resolve) => {
     let waiting = true;
     const go = () => {
@@ -76,21 +87,14 @@ constexpr std::string_view k_call_layer = R"js((() => {
       resolve(nextTask());  // a task after the frame's callbacks, so after its painting too
     };
     const timer = setTimeout(go, frameWaitMs);
-    requestAnimationFrame(go);
+    requestAnimationFrame(() => {
+      drawnAt = performance.now();
+      go();
+    });
   });
-  // A key, a press or a click since the pieces last waited for a frame: its change is drawn after the
-  // next piece, not up to framePeriodMs later. Input comes only between tasks, so a slice under way
-  // has seen none of it.
-  let inputWaiting = false;
-  for (const type of ['keydown', 'input', 'pointerdown', 'click']) {
-    window.addEventListener(type, () => { inputWaiting = true; }, { capture: true, passive: true });
-  }
-  // Between slices: a frame when one is due, else a task.
+  // Between slices: a frame when one is due or input waits for one, else a task.
   function betweenSlices(lastFrame) {
-    const now = performance.now();
-    const input = inputWaiting;
-    inputWaiting = false;
-    if (document.visibilityState === 'visible' && (input || now - lastFrame >= framePeriodMs)) {
+    if (visible() && (inputWaiting() || performance.now() - lastFrame >= framePeriodMs)) {
       return afterFrame().then(() => performance.now());
     }
     return nextTask().then(() => lastFrame);
@@ -168,7 +172,7 @@ constexpr std::string_view k_call_layer = R"js((() => {
         continue;
       }
       elements.add(piece);
-      if (inputWaiting || performance.now() - sliceStart >= sliceMs) {
+      if (inputWaiting() || performance.now() - sliceStart >= sliceMs) {
         lastFrame = await betweenSlices(lastFrame);
         sliceStart = performance.now();
       }
