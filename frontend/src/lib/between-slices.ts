@@ -13,6 +13,9 @@ const frameWaitMs = 32;
 /** When long work last saw a frame begin: what changed before it is on the screen. */
 let drawnAt = Number.NEGATIVE_INFINITY;
 
+/** The inputs whose change the user waits to see: a key, a press, a click, a field's new text. */
+const changingInput = ["keydown", "pointerdown", "click", "input"];
+
 /**
  * Whether the user's last input in this page came after the last frame long work saw drawn. Its
  * change is then drawn after the next step, not when the pacing would let a frame through, and a
@@ -22,7 +25,7 @@ export function inputWaiting(): boolean {
   return (
     document.visibilityState === "visible" &&
     typeof requestAnimationFrame === "function" &&
-    performance.now() - msSinceInput() > drawnAt
+    performance.now() - msSinceInput(changingInput) > drawnAt
   );
 }
 

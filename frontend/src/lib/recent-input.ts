@@ -1,21 +1,27 @@
-let lastInputAt = Number.NEGATIVE_INFINITY;
-let listening = false;
+/** When each kind of input listened for last came; listened for from the first ask on. */
+const lastAt = new Map<string, number>();
 
-function noteInput(): void {
-  lastInputAt = performance.now();
+function listen(type: string): void {
+  lastAt.set(type, Number.NEGATIVE_INFINITY);
+  window.addEventListener(type, () => lastAt.set(type, performance.now()), {
+    capture: true,
+    passive: true,
+  });
 }
 
+/** The user at work: a key or a pointer button pressed, the wheel turned. */
+const pressing = ["keydown", "pointerdown", "wheel"];
+
 /**
- * Milliseconds since the user last pressed a key, pressed or released a pointer button (a click),
- * typed or pasted into a field or turned the wheel in this page: listened for from the first call on,
- * before any handler of the page's own.
+ * Milliseconds since the user last gave one of the `types` of input in this page (by default a key
+ * or a pointer button pressed or the wheel turned): each type is listened for from the first call
+ * that names it on, before any handler of the page's own.
  */
-export function msSinceInput(): number {
-  if (!listening) {
-    listening = true;
-    for (const type of ["keydown", "pointerdown", "click", "input", "wheel"]) {
-      window.addEventListener(type, noteInput, { capture: true, passive: true });
-    }
+export function msSinceInput(types: readonly string[] = pressing): number {
+  let last = Number.NEGATIVE_INFINITY;
+  for (const type of types) {
+    if (!lastAt.has(type)) listen(type);
+    last = Math.max(last, lastAt.get(type) ?? Number.NEGATIVE_INFINITY);
   }
-  return performance.now() - lastInputAt;
+  return performance.now() - last;
 }
