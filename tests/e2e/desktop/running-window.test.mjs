@@ -124,8 +124,11 @@ test(
         state.fullscreen && state.width === screenSize.width && state.height === screenSize.height
       );
     });
-    const inner = await app.execute("return [window.innerWidth, window.innerHeight];");
-    assert.deepEqual(inner, [screenSize.width, screenSize.height], "the page fills the screen");
+    // The window's new size reaches the page a moment after the X server has it.
+    await waitFor("the page to fill the screen", async () => {
+      const [width, height] = await app.execute("return [window.innerWidth, window.innerHeight];");
+      return width === screenSize.width && height === screenSize.height;
+    });
 
     const leave = await app.invoke("plugin:window|set_fullscreen", { label: "main", value: false });
     assert.deepEqual(leave, { ok: true, value: null });
