@@ -76,15 +76,20 @@ async function openPortfolio(scratch, desktop, x11, count) {
   const { profile } = await signedInProfile(scratch, desktop, x11, count);
   const starts = count === sizes.at(-1) ? holdStarts : 1;
   const holds = [];
-  for (let start = 1; ; start += 1) {
+  for (let start = 1; start < starts; start += 1) {
     const { app, held } = await startAndFollow(profile, x11, count);
     holds.push(held);
-    if (start === starts) {
-      const held = holds.includes(null) ? null : median(holds);
-      return { count, app, narrowed: narrowedCount(count), held };
-    }
     await app.end();
   }
+  // The last start stays open for the cases measured on it.
+  const { app, held } = await startAndFollow(profile, x11, count);
+  holds.push(held);
+  return {
+    count,
+    app,
+    narrowed: narrowedCount(count),
+    held: holds.includes(null) ? null : median(holds),
+  };
 }
 
 const settle = (app) =>

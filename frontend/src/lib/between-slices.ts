@@ -22,11 +22,12 @@ const changingInput = ["keydown", "pointerdown", "click", "input"];
  * frame slow to come is waited for again after every step until it has been drawn.
  */
 export function inputWaiting(): boolean {
-  return (
-    document.visibilityState === "visible" &&
-    typeof requestAnimationFrame === "function" &&
-    performance.now() - msSinceInput(changingInput) > drawnAt
-  );
+  return framesDrawn() && performance.now() - msSinceInput(changingInput) > drawnAt;
+}
+
+/** Whether the page draws frames to wait for: a page out of sight draws none. */
+function framesDrawn(): boolean {
+  return document.visibilityState === "visible" && typeof requestAnimationFrame === "function";
 }
 
 function afterFrame(): Promise<void> {
@@ -54,11 +55,7 @@ function afterFrame(): Promise<void> {
  * the last frame waited for.
  */
 export async function betweenSlices(lastFrame: number): Promise<number> {
-  const frameDue =
-    document.visibilityState === "visible" &&
-    typeof requestAnimationFrame === "function" &&
-    performance.now() - lastFrame >= framePeriodMs;
-  if (frameDue || inputWaiting()) {
+  if (framesDrawn() && (performance.now() - lastFrame >= framePeriodMs || inputWaiting())) {
     await afterFrame();
     return performance.now();
   }

@@ -67,10 +67,10 @@ constexpr std::string_view k_call_layer = R"js((() => {
   // draws no frames and does not wait.
   const framePeriodMs = 48;
   const frameWaitMs = 32;
-  // A key, a press or a click after the last frame the pieces saw drawn: its change is drawn after the
-  // next piece, not up to framePeriodMs later, and a frame slow to come is waited for again after
-  // every piece until it has been drawn. Input comes only between tasks, so a slice under way has
-  // seen none of it.
+  // A key, a press, a click or a field's input after the last frame the pieces saw drawn: its change
+  // is drawn after the next piece, not up to framePeriodMs later, and a frame slow to come is waited
+  // for again after every piece until it has been drawn. Input comes only between tasks, so a slice
+  // under way has seen none of it.
   let inputAt = -Infinity;
   let drawnAt = -Infinity;
   for (const type of ['keydown', 'input', 'pointerdown', 'click']) {
@@ -94,7 +94,7 @@ constexpr std::string_view k_call_layer = R"js((() => {
   });
   // Between slices: a frame when one is due or input waits for one, else a task.
   function betweenSlices(lastFrame) {
-    if (visible() && (inputWaiting() || performance.now() - lastFrame >= framePeriodMs)) {
+    if (visible() && (inputAt > drawnAt || performance.now() - lastFrame >= framePeriodMs)) {
       return afterFrame().then(() => performance.now());
     }
     return nextTask().then(() => lastFrame);
