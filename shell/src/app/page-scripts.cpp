@@ -94,7 +94,7 @@ constexpr std::string_view k_call_layer = R"js((() => {
   });
   // Between slices: a frame when one is due or input waits for one, else a task.
   function betweenSlices(lastFrame) {
-    if (visible() && (inputAt > drawnAt || performance.now() - lastFrame >= framePeriodMs)) {
+    if (inputWaiting() || (visible() && performance.now() - lastFrame >= framePeriodMs)) {
       return afterFrame().then(() => performance.now());
     }
     return nextTask().then(() => lastFrame);
