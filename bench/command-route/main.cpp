@@ -234,21 +234,23 @@ int run(std::size_t records, int rounds) {
     });
     const vitrova::assets::EmbeddedFiles no_files(vitrova::assets::EmbeddedTable{});
     app::SchemeHandler scheme(no_files, router);
-    // VITROVA_BENCH_PIECE_BYTES, VITROVA_BENCH_SHARED_PIECE_BYTES and VITROVA_BENCH_SHARED_BATCH_BYTES
-    // try other sizes than the shell's: of the reply route's pieces, of shared answers' pieces and of
-    // their batches.
+    // VITROVA_BENCH_SHARED_FROM_BYTES, VITROVA_BENCH_SHARED_PIECE_BYTES and
+    // VITROVA_BENCH_SHARED_BATCH_BYTES try other sizes than the shell's: where answers start to be
+    // shared, of their pieces and of their batches.
     const auto size_from = [](const char* name, std::size_t otherwise) {
         const char* value = g_getenv(name);
         return value != nullptr ? std::stoul(value) : otherwise;
     };
-    app::MessageRoute route(
-        router, key.value(), size_from("VITROVA_BENCH_PIECE_BYTES", app::MessageRoute::k_piece_bytes),
-        size_from("VITROVA_BENCH_SHARED_PIECE_BYTES", app::MessageRoute::k_shared_piece_bytes),
-        size_from("VITROVA_BENCH_SHARED_BATCH_BYTES", app::MessageRoute::k_shared_batch_bytes));
+    app::MessageRoute::Sizes sizes;
+    sizes.shared = {
+        .shared_from = size_from("VITROVA_BENCH_SHARED_FROM_BYTES", app::MessageRoute::k_shared_from_bytes),
+        .piece_bytes = size_from("VITROVA_BENCH_SHARED_PIECE_BYTES", app::MessageRoute::k_shared_piece_bytes),
+        .batch_bytes = size_from("VITROVA_BENCH_SHARED_BATCH_BYTES", app::MessageRoute::k_shared_batch_bytes)};
+    app::MessageRoute route(router, key.value(), sizes);
 
     const gtk::ObjectPtr<WebKitWebContext> context = gtk::adopt(webkit_web_context_new_ephemeral());
     // The shell's web-process extension from the bench build, as the application finds it beside
-    // itself; VITROVA_BENCH_NO_EXTENSION leaves it out, so that every answer takes the reply route.
+    // itself; VITROVA_BENCH_NO_EXTENSION leaves it out, so that every answer comes whole.
     if (g_getenv("VITROVA_BENCH_NO_EXTENSION") == nullptr) {
         const std::filesystem::path extensions =
             std::filesystem::read_symlink("/proc/self/exe").parent_path() / "shell" / "web-extensions";

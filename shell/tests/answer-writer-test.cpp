@@ -40,35 +40,62 @@ std::vector<std::string> pieces_of(const SharedBatch& batch) {
     return pieces;
 }
 
-// A writer for the extension's route with the batches it handed on.
+// A writer for the extension's route with the batches it handed on; once `wanted` is false the
+// answer's taker is gone.
 struct SharedWriting {
     std::vector<SharedBatch> batches;
-    AnswerWriter writer{k_sizes, "7", [this](SharedBatch batch) { batches.push_back(std::move(batch)); }};
+    bool wanted{true};
+    AnswerWriter writer{k_sizes, [this](SharedBatch batch) {
+                            batches.push_back(std::move(batch));
+                            return wanted;
+                        }};
 };
 
-TEST(AnswerWriter, SmallAnswersAndErrorsKeepToTheReplyRoute) {
+TEST(AnswerWriter, SmallAnswersAndAnswersForAPageWithoutTheExtensionAreWhole) {
     const std::vector<std::pair<Answer, std::string>> cases{
-        {Answer(nlohmann::json::array({1, "iki"})), R"(=[1,"iki"])"},
-        {Answer(nlohmann::json(std::string(97, 'x'))), "=\"" + std::string(97, 'x') + "\""},
+        {Answer(nlohmann::json::array({1, "iki"})), R"([1,"iki"])"},
+        {Answer(nlohmann::json(std::string(97, 'x'))), "\"" + std::string(97, 'x') + "\""},
     };
     for (const auto& [answer, expected] : cases) {
         SharedWriting writing;
         const AnswerEnd end = writing.writer.finish(answer);
-        const auto* pieces = std::get_if<std::vector<std::string>>(&end);
-        ASSERT_NE(pieces, nullptr) << expected;
-        EXPECT_EQ(*pieces, std::vector<std::string>{expected});
+        const auto* whole = std::get_if<WholeAnswer>(&end);
+        ASSERT_NE(whole, nullptr) << expected;
+        EXPECT_EQ(whole->text, expected);
         EXPECT_TRUE(writing.batches.empty());
     }
-    // Without a way to the extension even a large answer is held for the reply route.
-    AnswerWriter reply_route(k_sizes, "8");
-    for (nlohmann::json& row : rows(10, 100)) {
-        reply_route.add(std::move(row));
+    // Without a way to the extension even a large answer, given by elements and then the rest, is
+    // one text.
+    const nlohmann::json list = rows(10, 100);
+    AnswerWriter whole_only(k_sizes);
+    for (std::size_t i = 0; i < 6; ++i) {
+        whole_only.add(list[i]);
     }
-    const AnswerEnd end = reply_route.finish(nlohmann::json::array());
-    const auto* pieces = std::get_if<std::vector<std::string>>(&end);
-    ASSERT_NE(pieces, nullptr);
-    EXPECT_EQ(pieces->front().substr(0, 3), "+8\n");
-    EXPECT_EQ(pieces->back().front(), '.');
+    nlohmann::json rest = nlohmann::json::array();
+    for (std::size_t i = 6; i < list.size(); ++i) {
+        rest.push_back(list[i]);
+    }
+    const AnswerEnd end = whole_only.finish(rest);
+    const auto* whole = std::get_if<WholeAnswer>(&end);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(nlohmann::json::parse(whole->text), list);
+}
+
+TEST(AnswerWriter, ASmallAnswerWithTextsThatTravelApartIsShared) {
+    // Its texts are pieces of their own, which only the extension's route carries.
+    const nlohmann::json list = nlohmann::json::array({{{"id", 1}, {"photo", std::string(k_apart_text_bytes, 'p')}}});
+    const SharedAnswerSizes sizes{.shared_from = 1U << 20, .piece_bytes = 1U << 20, .batch_bytes = 1U << 20};
+    std::vector<SharedBatch> batches;
+    AnswerWriter writer(sizes, [&batches](SharedBatch batch) {
+        batches.push_back(std::move(batch));
+        return true;
+    });
+    const AnswerEnd end = writer.finish(list);
+    ASSERT_TRUE(std::holds_alternative<SharedEnd>(end));
+    ASSERT_EQ(batches.size(), 1U);
+    const std::vector<std::string> pieces = pieces_of(batches.front());
+    ASSERT_EQ(pieces.size(), 2U);
+    EXPECT_EQ(pieces.back(), std::string(k_apart_text_bytes, 'p'));
 }
 
 TEST(AnswerWriter, LargeAnswersGoInSealedBatchesAsTheyAreWritten) {
@@ -143,7 +170,16 @@ TEST(AnswerWriter, AFailureAfterBatchesWentVoidsTheWholeAnswer) {
         EXPECT_EQ(writing.batches.size(), handed) << failing.what << ": nothing more is handed on";
     }
 
-    AnswerWriter small(k_sizes, "9", nullptr);
+    // Nobody takes the answer any more: the writer stops at the batch that heard it.
+    SharedWriting abandoned;
+    abandoned.wanted = false;
+    for (nlohmann::json& row : rows(60, 50)) {
+        abandoned.writer.add(std::move(row));
+    }
+    EXPECT_EQ(abandoned.batches.size(), 1U);
+    EXPECT_TRUE(std::holds_alternative<FailedAnswer>(abandoned.writer.finish(nlohmann::json::array())));
+
+    AnswerWriter small(k_sizes);
     const AnswerEnd refused =
         small.finish(core::make_error(core::ErrorCode::not_found, "command x not found"));
     ASSERT_TRUE(std::holds_alternative<FailedAnswer>(refused));

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ipc/answer-pieces.h"
+#include "ipc/call-protocol.h"
+
 namespace vitrova::ipc {
 namespace {
 
-TEST(RouteMessage, ReadsCallsAndNextPieceRequests) {
+TEST(RouteMessage, ReadsCallsAndAsksForMore) {
     const auto call = parse_route_message("c\nk3y\nplugin%3Asql%7Cselect\n{\"db\":\"a\nb\"}");
     ASSERT_TRUE(call.has_value());
     const auto& parsed = std::get<CallMessage>(*call);
@@ -28,8 +31,8 @@ TEST(RouteMessage, ReadsCallsAndNextPieceRequests) {
 
     const auto next = parse_route_message("n\nk3y\n17");
     ASSERT_TRUE(next.has_value());
-    EXPECT_EQ(std::get<NextPieceMessage>(*next).key, "k3y");
-    EXPECT_EQ(std::get<NextPieceMessage>(*next).answer_id, "17");
+    EXPECT_EQ(std::get<MoreMessage>(*next).key, "k3y");
+    EXPECT_EQ(std::get<MoreMessage>(*next).answer_id, "17");
 }
 
 TEST(RouteMessage, RefusesTextsOfNeitherForm) {
@@ -40,8 +43,34 @@ TEST(RouteMessage, RefusesTextsOfNeitherForm) {
     }
 }
 
+TEST(Replies, CarryTheirMarkers) {
+    EXPECT_EQ(failed_reply("no such table: x"), "!no such table: x");
+    EXPECT_EQ(whole_reply(R"([1,"iki"])"), R"(=[1,"iki"])");
+    EXPECT_EQ(shared_reply(true, "12"), "@12");
+    EXPECT_EQ(shared_reply(false, "12"), "*12");
+    EXPECT_EQ(ended_reply(), ".") << "the end of a shared answer carries nothing";
+}
+
+// The pieces of an array, cut by the element cutter as the answer writer cuts them; one value that
+// is not an array is its whole text.
 std::vector<std::string> cut(const nlohmann::json& value, std::size_t piece_bytes) {
-    return cut_answer(Answer(value), piece_bytes, "9");
+    if (!value.is_array()) {
+        core::Result<std::string> text = whole_text(value);
+        return {text ? std::move(text).value() : "!" + text.error().message};
+    }
+    ElementCutter cutter(piece_bytes);
+    std::vector<std::string> pieces;
+    for (nlohmann::json element : value) {
+        core::Result<std::vector<std::string>> closed = cutter.add(element);
+        if (!closed) {
+            return {"!" + closed.error().message};
+        }
+        pieces.insert(pieces.end(), closed.value().begin(), closed.value().end());
+    }
+    for (std::string& piece : std::move(cutter).finish()) {
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
 }
 
 // What the page makes of the pieces: the parsed elements of every array piece, in order, with the
@@ -50,20 +79,14 @@ nlohmann::json reassemble(const std::vector<std::string>& pieces) {
     nlohmann::json items = nlohmann::json::array();
     std::vector<std::pair<std::size_t, std::string>> apart;  // the element's place in items, the member
     std::size_t filled = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const std::string& piece = pieces[i];
-        const bool last = i + 1 == pieces.size();
-        EXPECT_EQ(piece.front(), last ? '.' : '+') << i;
-        std::string body = last ? piece.substr(1) : piece.substr(piece.find('\n') + 1);
-        if (!last) {
-            EXPECT_EQ(piece.substr(0, 3), "+9\n");
-        }
+    for (const std::string& piece : pieces) {
+        std::string body = piece;
         if (filled < apart.size()) {
             items[apart[filled].first][apart[filled].second] = std::move(body);
             filled += 1;
             continue;
         }
-        if (body.front() == '~') {
+        if (body.front() == k_apart_texts_marker) {
             const std::size_t end = body.find('\n');
             apart.clear();
             filled = 0;
@@ -80,24 +103,24 @@ nlohmann::json reassemble(const std::vector<std::string>& pieces) {
     return items;
 }
 
-TEST(CutAnswer, SmallAnswersAndOtherValuesTravelWhole) {
+TEST(ElementCutter, SmallAnswersAndOtherValuesAreOnePiece) {
     const nlohmann::json big_text = std::string(100, 'x');
     const std::vector<std::pair<nlohmann::json, std::string>> cases{
-        {nullptr, "=null"},
-        {true, "=true"},
-        {nlohmann::json::array(), "=[]"},
-        {nlohmann::json::array({1, "iki", 3}), R"(=[1,"iki",3])"},
-        {big_text, "=\"" + std::string(100, 'x') + "\""},
-        {nlohmann::json::array({big_text}), "=[\"" + std::string(100, 'x') + "\"]"},
-        {nlohmann::json{{"rows", nlohmann::json::array({1, 2})}}, R"(={"rows":[1,2]})"},
-        {"ğüşİöç \u20ac \U0001F600", "=\"ğüşİöç \u20ac \U0001F600\""},
+        {nullptr, "null"},
+        {true, "true"},
+        {nlohmann::json::array(), "[]"},
+        {nlohmann::json::array({1, "iki", 3}), R"([1,"iki",3])"},
+        {big_text, "\"" + std::string(100, 'x') + "\""},
+        {nlohmann::json::array({big_text}), "[\"" + std::string(100, 'x') + "\"]"},
+        {nlohmann::json{{"rows", nlohmann::json::array({1, 2})}}, R"({"rows":[1,2]})"},
+        {"ğüşİöç \u20ac \U0001F600", "\"ğüşİöç \u20ac \U0001F600\""},
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(cut(value, 10), std::vector<std::string>{expected}) << value.dump();
     }
 }
 
-TEST(CutAnswer, LargeArraysAreCutBetweenElementsAndComeBackWhole) {
+TEST(ElementCutter, LargeArraysAreCutBetweenElementsAndComeBackWhole) {
     nlohmann::json rows = nlohmann::json::array();
     for (int i = 0; i < 50; ++i) {
         rows.push_back({{"id", i}, {"photo", std::string(static_cast<std::size_t>(i * 7), 'p')}});
@@ -108,7 +131,7 @@ TEST(CutAnswer, LargeArraysAreCutBetweenElementsAndComeBackWhole) {
         EXPECT_EQ(reassemble(pieces), rows) << piece_bytes;
         for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
             // Every piece but the last holds at least the piece size, and only one element past it.
-            const std::string body = pieces[i].substr(pieces[i].find('\n') + 1);
+            const std::string& body = pieces[i];
             EXPECT_GE(body.size(), piece_bytes + 2) << i;
             const nlohmann::json elements = nlohmann::json::parse(body);
             const std::size_t without_last = body.size() - elements.back().dump().size();
@@ -118,7 +141,7 @@ TEST(CutAnswer, LargeArraysAreCutBetweenElementsAndComeBackWhole) {
     EXPECT_EQ(cut(rows, 1).size(), rows.size()) << "with a tiny piece size every element goes alone";
 }
 
-TEST(CutAnswer, LongPlainTextsOfElementsMembersTravelApartAndComeBack) {
+TEST(ElementCutter, LongPlainTextsOfElementsMembersTravelApartAndComeBack) {
     const std::size_t long_size = k_apart_text_bytes;
     std::string plain = R"(["a\"",)";  // quotes and a backslash are plain text too
     plain.resize(long_size, 'Q');
@@ -141,11 +164,10 @@ TEST(CutAnswer, LongPlainTextsOfElementsMembersTravelApartAndComeBack) {
         std::size_t headers = 0;
         std::size_t apart = 0;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const std::size_t body = pieces[i].front() == '.' ? 1 : pieces[i].find('\n') + 1;
-            if (pieces[i].compare(body, 1, "~") == 0) {
+            if (pieces[i].front() == k_apart_texts_marker) {
                 headers += 1;
             }
-            const std::string_view text = std::string_view(pieces[i]).substr(body);
+            const std::string_view text = pieces[i];
             if (text == plain || text == plain + "z") {
                 apart += 1;
             }
@@ -158,10 +180,7 @@ TEST(CutAnswer, LongPlainTextsOfElementsMembersTravelApartAndComeBack) {
     EXPECT_EQ(cut(two, long_size).size(), 3U);
 }
 
-TEST(CutAnswer, ErrorsAndTextsThatAreNotUtf8BecomeErrorPieces) {
-    EXPECT_EQ(
-        cut_answer(Answer(core::make_error(core::ErrorCode::not_found, "command x not found")), 10, "1"),
-        std::vector<std::string>{"!command x not found"});
+TEST(ElementCutter, TextsThatAreNotUtf8AreErrors) {
     const std::vector<nlohmann::json> broken{
         nlohmann::json("\xff"),
         nlohmann::json::array({"ok", std::string(20, 'a'), "\xc3"}),

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "ipc/call-protocol.h"
+
 namespace vitrova::ipc {
 
 namespace {
@@ -28,7 +30,7 @@ void ElementCutter::close(std::vector<std::string>& pieces) {
     if (m_apart_texts.empty()) {
         pieces.push_back(std::exchange(m_piece, std::string("[")));
     } else {
-        std::string piece = "~[" + std::exchange(m_apart_members, {}) + "]\n";
+        std::string piece = std::string(1, k_apart_texts_marker) + "[" + std::exchange(m_apart_members, {}) + "]\n";
         piece.append(std::exchange(m_piece, std::string("[")));
         pieces.push_back(std::move(piece));
         for (std::string& text : std::exchange(m_apart_texts, {})) {
@@ -99,44 +101,6 @@ core::Result<std::string> whole_text(const nlohmann::json& value) {
         return core::make_error(core::ErrorCode::internal, error.what());
     }
     return text;
-}
-
-core::Result<PieceShape> cut_into_pieces(nlohmann::json value, std::size_t piece_bytes,
-                                         const std::function<core::Result<void>(std::string)>& piece) {
-    if (!value.is_array()) {
-        core::Result<std::string> text = whole_text(value);
-        value = nullptr;
-        if (!text) {
-            return std::move(text).error();
-        }
-        if (core::Result<void> sent = piece(std::move(text).value()); !sent) {
-            return sent.error();
-        }
-        return PieceShape::whole;
-    }
-    ElementCutter cutter(piece_bytes);
-    const auto send = [&piece](std::vector<std::string> pieces) -> core::Result<void> {
-        for (std::string& text : pieces) {
-            if (core::Result<void> sent = piece(std::move(text)); !sent) {
-                return sent;
-            }
-        }
-        return {};
-    };
-    for (nlohmann::json& element : value) {
-        core::Result<std::vector<std::string>> closed = cutter.add(element);
-        element = nullptr;
-        if (!closed) {
-            return std::move(closed).error();
-        }
-        if (core::Result<void> sent = send(std::move(closed).value()); !sent) {
-            return sent.error();
-        }
-    }
-    if (core::Result<void> sent = send(std::move(cutter).finish()); !sent) {
-        return sent.error();
-    }
-    return PieceShape::elements;
 }
 
 }  // namespace vitrova::ipc

@@ -1,12 +1,11 @@
 #pragma once
 
-// A result's JSON text in the pieces it travels in, so that the page can parse
-// a large answer a piece at a time and answer the user in between.
+// A result's JSON text in the pieces it travels in (ipc/call-protocol.h gives their forms), so
+// that the page can parse a large answer a piece at a time and answer the user in between.
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,8 @@ inline constexpr std::size_t k_apart_text_bytes = std::size_t{64} * 1024;
 
 // Cuts the elements of an array, given one at a time, into pieces of whole elements, closed once
 // they reach `piece_bytes` and another element comes (an element larger than that goes alone).
-// A piece is a JSON array of the elements, "[…]"; or, when members of its elements (objects) hold
-// texts of k_apart_text_bytes or more of printable ASCII, "~" + a JSON list of those members as
-// [element's index in the piece, member's name] + "\n" + the JSON array with null in their place,
-// followed by one piece for each of those texts, in the list's order, holding the text's bytes as
-// they are. A text that is not UTF-8 is an error.
+// Members of its elements (objects) that hold texts of k_apart_text_bytes or more of printable
+// ASCII travel apart, after their piece. A text that is not UTF-8 is an error.
 class ElementCutter {
 public:
     explicit ElementCutter(std::size_t piece_bytes, std::size_t apart_text_bytes = k_apart_text_bytes)
@@ -54,14 +50,6 @@ private:
     std::vector<std::string> m_apart_texts;
     std::size_t m_apart_bytes{0};
 };
-
-// Hands `piece` the JSON text of `value`: a value that is not an array as one piece; an array as
-// the pieces of ElementCutter (an empty array is one piece "[]"). Each element is let go of once
-// written, so that the value and its text are not both held whole. A sink's failure stops the
-// cutting and is returned; so is a text that is not UTF-8.
-[[nodiscard]] core::Result<PieceShape> cut_into_pieces(
-    nlohmann::json value, std::size_t piece_bytes,
-    const std::function<core::Result<void>(std::string)>& piece);
 
 // The JSON text of a value that is not cut; a text that is not UTF-8 is an error.
 [[nodiscard]] core::Result<std::string> whole_text(const nlohmann::json& value);

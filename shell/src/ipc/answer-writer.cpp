@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "ipc/message-framing.h"
-
 namespace vitrova::ipc {
 
 void AnswerWriter::add(nlohmann::json element) {
@@ -11,6 +9,10 @@ void AnswerWriter::add(nlohmann::json element) {
         return;
     }
     m_added = true;
+    if (!m_batches) {
+        m_elements.push_back(std::move(element));
+        return;
+    }
     core::Result<std::vector<std::string>> closed = m_cutter.add(element);
     element = nullptr;
     if (!closed) {
@@ -26,6 +28,22 @@ AnswerEnd AnswerWriter::finish(Answer rest) {
     if (!m_failure && !rest.ok()) {
         m_failure = rest.error().message;
     }
+    if (!m_failure && m_added && !rest.value().is_array()) {
+        m_failure = "an answer sent by elements did not end as a list";
+    }
+    if (!m_failure && !m_batches) {
+        if (m_added) {
+            for (nlohmann::json& element : rest.value()) {
+                m_elements.push_back(std::move(element));
+            }
+            rest = std::move(m_elements);
+        }
+        core::Result<std::string> text = whole_text(rest.value());
+        if (!text) {
+            return FailedAnswer{.text = std::move(text).error().message};
+        }
+        return WholeAnswer{.text = std::move(text).value()};
+    }
     if (!m_failure && !m_added && !rest.value().is_array()) {
         m_shape = PieceShape::whole;
         core::Result<std::string> text = whole_text(rest.value());
@@ -36,29 +54,28 @@ AnswerEnd AnswerWriter::finish(Answer rest) {
             m_failure = std::move(text).error().message;
         }
     } else if (!m_failure) {
-        if (!rest.value().is_array()) {
-            m_failure = "an answer sent by elements did not end as a list";
-        } else {
-            for (nlohmann::json& element : rest.value()) {
-                add(std::move(element));
-            }
-            if (!m_failure) {
-                for (std::string& piece : std::move(m_cutter).finish()) {
-                    put(std::move(piece));
-                }
+        for (nlohmann::json& element : rest.value()) {
+            add(std::move(element));
+        }
+        if (!m_failure) {
+            for (std::string& piece : std::move(m_cutter).finish()) {
+                put(std::move(piece));
             }
         }
+    }
+    if (!m_failure && !m_shared) {
+        // One piece is the answer's whole text; more (texts that travel apart) go to the extension.
+        if (m_held.size() == 1) {
+            return WholeAnswer{.text = std::move(m_held.front())};
+        }
+        share();
+    }
+    if (!m_failure) {
+        hand_on(/*last=*/true);
     }
     if (m_failure) {
         m_file.reset();
         m_held.clear();
-        return FailedAnswer{.text = std::move(*m_failure)};
-    }
-    if (!m_shared) {
-        return frame_pieces(std::move(m_held), m_answer_id);
-    }
-    hand_on(/*last=*/true);
-    if (m_failure) {
         return FailedAnswer{.text = std::move(*m_failure)};
     }
     return SharedEnd{.shape = m_shape};
@@ -74,9 +91,12 @@ void AnswerWriter::put(std::string piece) {
     }
     m_held_bytes += piece.size();
     m_held.push_back(std::move(piece));
-    if (!m_batches || m_held_bytes < m_sizes.shared_from) {
-        return;
+    if (m_held_bytes >= m_sizes.shared_from) {
+        share();
     }
+}
+
+void AnswerWriter::share() {
     m_shared = true;
     for (std::string& held : std::exchange(m_held, {})) {
         write(held);
@@ -117,10 +137,14 @@ void AnswerWriter::hand_on(bool last) {
         m_failure = sealed.error().message;
         return;
     }
-    m_batches(SharedBatch{.file = std::move(sealed).value(),
-                          .piece_ends = std::exchange(m_piece_ends, {}),
-                          .shape = m_shape,
-                          .last = last});
+    const bool wanted = m_batches(SharedBatch{.file = std::move(sealed).value(),
+                                              .piece_ends = std::exchange(m_piece_ends, {}),
+                                              .shape = m_shape,
+                                              .number = m_batches_written++,
+                                              .last = last});
+    if (!wanted) {
+        m_failure = "nobody takes the answer";
+    }
 }
 
 }  // namespace vitrova::ipc

@@ -1,11 +1,11 @@
 #pragma once
 
-// How an answer leaves the shell, written as it is made: small answers and
-// errors as the reply route's framed pieces (ipc/message-framing.h); larger
-// ones, for a page whose web process runs the application's extension, as a
-// run of sealed memory files of JSON pieces, each handed on as soon as it is
-// full, so that the page parses the first rows while the shell still reads
-// the later ones.
+// How an answer leaves the shell, written as it is made: whole, as one JSON
+// text for the reply; or, for a page whose web process runs the application's
+// extension and an answer of more than one piece, as a run of sealed memory
+// files of pieces (ipc/call-protocol.h), each handed on as soon as it is full,
+// so that the page parses the first rows while the shell still reads the
+// later ones.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,8 @@ struct SharedBatch {
     core::FileDescriptor file;              // sealed
     std::vector<std::uint64_t> piece_ends;  // where each piece's bytes end in the file, in order
     PieceShape shape{PieceShape::elements};
-    bool last{false};  // no batch of this answer follows
+    std::uint64_t number{0};  // from 0, in the order written
+    bool last{false};         // no batch of this answer follows
 };
 
 struct SharedAnswerSizes {
@@ -42,27 +43,28 @@ struct SharedEnd {
     PieceShape shape{PieceShape::elements};
 };
 
+// The answer's JSON text, for a reply of its own.
+struct WholeAnswer {
+    std::string text;
+};
+
 // The answer failed: nothing of it may resolve the call, whatever was handed on before.
 struct FailedAnswer {
     std::string text;
 };
 
-// How the answer ends: its framed pieces for the reply route, the end of a shared answer, or its
-// failure.
-using AnswerEnd = std::variant<std::vector<std::string>, SharedEnd, FailedAnswer>;
+// How the answer ends: whole, the end of a shared answer, or its failure.
+using AnswerEnd = std::variant<WholeAnswer, SharedEnd, FailedAnswer>;
 
 class AnswerWriter {
 public:
-    // Takes every batch as soon as it is sealed, in order, on the writing thread.
-    using BatchSink = core::MoveOnlyFunction<void(SharedBatch)>;
+    // Takes every batch as soon as it is sealed, in order, on the writing thread; false when nobody
+    // takes the answer any more, which ends the writing.
+    using BatchSink = core::MoveOnlyFunction<bool(SharedBatch)>;
 
-    // `answer_id` names the answer in framed "+" pieces. Without `batches`, nothing is shared: the
-    // answer is held whole for the reply route.
-    AnswerWriter(const SharedAnswerSizes& sizes, std::string answer_id, BatchSink batches = nullptr)
-        : m_sizes(sizes),
-          m_answer_id(std::move(answer_id)),
-          m_batches(std::move(batches)),
-          m_cutter(sizes.piece_bytes) {}
+    // Without `batches`, nothing is shared: every answer is whole.
+    explicit AnswerWriter(const SharedAnswerSizes& sizes, BatchSink batches = nullptr)
+        : m_sizes(sizes), m_batches(std::move(batches)), m_cutter(sizes.piece_bytes) {}
 
     // The next element of an array answer; it is let go of once written.
     void add(nlohmann::json element);
@@ -72,12 +74,13 @@ public:
 
 private:
     void put(std::string piece);
+    void share();  // every piece from now on goes into batches
     void write(const std::string& piece);  // into the batch being written, once the answer is shared
     void hand_on(bool last);
 
     SharedAnswerSizes m_sizes;
-    std::string m_answer_id;
     BatchSink m_batches;
+    nlohmann::json m_elements = nlohmann::json::array();  // without `batches`: the answer so far
     ElementCutter m_cutter;
     bool m_added{false};
     std::optional<std::string> m_failure;
@@ -86,6 +89,7 @@ private:
     bool m_shared{false};
     std::optional<core::SealedMemoryFileWriter> m_file;  // the batch being written
     std::vector<std::uint64_t> m_piece_ends;
+    std::uint64_t m_batches_written{0};
     PieceShape m_shape{PieceShape::elements};
 };
 

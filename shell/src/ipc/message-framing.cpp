@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/percent-decoding.h"
+#include "ipc/call-protocol.h"
 
 namespace vitrova::ipc {
 
@@ -19,21 +20,39 @@ std::optional<std::string_view> take_line(std::string_view& text) {
     return line;
 }
 
+std::string marked(char marker, std::string_view text) {
+    std::string reply(1, marker);
+    reply.append(text);
+    return reply;
+}
+
 }  // namespace
 
-std::string error_piece(std::string_view text) {
-    std::string piece("!");
-    piece.append(text);
-    return piece;
+std::string failed_reply(std::string_view text) {
+    return marked(k_failed_reply, text);
+}
+
+std::string whole_reply(std::string json_text) {
+    json_text.insert(0, 1, k_whole_reply);
+    return json_text;
+}
+
+std::string ended_reply() {
+    return {k_ended_reply};
+}
+
+std::string shared_reply(bool whole, std::string_view answer_id) {
+    return marked(whole ? k_shared_whole_reply : k_shared_elements_reply, answer_id);
 }
 
 std::optional<RouteMessage> parse_route_message(std::string_view text) {
     const std::optional<std::string_view> kind = take_line(text);
     const std::optional<std::string_view> key = kind ? take_line(text) : std::nullopt;
-    if (!key) {
+    if (!key || kind->size() != 1) {
         return std::nullopt;
     }
-    if (*kind == "c" || *kind == "s") {
+    const char first = kind->front();
+    if (first == k_call_message || first == k_shared_call_message) {
         const std::optional<std::string_view> command = take_line(text);
         if (!command) {
             return std::nullopt;
@@ -41,43 +60,12 @@ std::optional<RouteMessage> parse_route_message(std::string_view text) {
         return CallMessage{.key = *key,
                            .command = core::percent_decode(*command),
                            .arguments = text,
-                           .shared_answers = *kind == "s"};
+                           .shared_answers = first == k_shared_call_message};
     }
-    if (*kind == "n" && !text.empty() && text.find('\n') == std::string_view::npos) {
-        return NextPieceMessage{.key = *key, .answer_id = text};
+    if (first == k_more_message && !text.empty() && text.find('\n') == std::string_view::npos) {
+        return MoreMessage{.key = *key, .answer_id = text};
     }
     return std::nullopt;
-}
-
-std::vector<std::string> frame_pieces(std::vector<std::string> texts, std::string_view answer_id) {
-    if (texts.size() == 1) {
-        texts.front().insert(0, 1, '=');
-        return texts;
-    }
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i + 1 == texts.size()) {
-            texts[i].insert(0, 1, '.');
-        } else {
-            texts[i].insert(0, "+" + std::string(answer_id) + "\n");
-        }
-    }
-    return texts;
-}
-
-std::vector<std::string> cut_answer(Answer answer, std::size_t piece_bytes, std::string_view answer_id) {
-    if (!answer.ok()) {
-        return {error_piece(answer.error().message)};
-    }
-    std::vector<std::string> texts;
-    const core::Result<PieceShape> shape = cut_into_pieces(std::move(answer).value(), piece_bytes,
-                                                           [&texts](std::string text) -> core::Result<void> {
-                                                               texts.push_back(std::move(text));
-                                                               return {};
-                                                           });
-    if (!shape) {
-        return {error_piece(shape.error().message)};
-    }
-    return frame_pieces(std::move(texts), answer_id);
 }
 
 }  // namespace vitrova::ipc
