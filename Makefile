@@ -53,4 +53,4 @@ bench: build
 	@bench/run
 
 clean:
-	rm -rf build frontend/dist
+	rm -rf build frontend/dist frontend/dist-shell

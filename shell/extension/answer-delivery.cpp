@@ -12,7 +12,7 @@
 #include "core/file-descriptor.h"
 #include "core/unique-handle.h"
 #include "gtk/object-ptr.h"
-#include "ipc/shared-answer-protocol.h"
+#include "ipc/call-protocol.h"
 
 namespace vitrova::extension {
 

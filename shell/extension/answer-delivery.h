@@ -1,6 +1,6 @@
 #pragma once
 
-// The web-process side of shared answers (ipc/shared-answer-protocol.h): it
+// The web-process side of shared answers (ipc/call-protocol.h): it
 // takes the shell's sealed memory files, a batch of an answer's pieces each,
 // holds them per page, and gives the top frame's call layer one piece at a
 // time: a piece of plain ASCII copied into the page's own byte array, any other as a string made
@@ -26,7 +26,7 @@ namespace vitrova::extension {
 class AnswerDelivery {
 public:
     // `key` is the call key of this start; without one nothing is delivered and the page keeps to
-    // the reply route.
+    // whole answers.
     AnswerDelivery(WebKitWebExtension* extension, std::string key);
     AnswerDelivery(const AnswerDelivery&) = delete;
     AnswerDelivery& operator=(const AnswerDelivery&) = delete;

@@ -1,27 +1,38 @@
-/** When each kind of input listened for last came; listened for from the first ask on. */
-const lastAt = new Map<string, number>();
-
-function listen(type: string): void {
-  lastAt.set(type, Number.NEGATIVE_INFINITY);
-  window.addEventListener(type, () => lastAt.set(type, performance.now()), {
-    capture: true,
-    passive: true,
-  });
-}
+import { type PacingPlatform, pagePlatform } from "./pacing-platform";
 
 /** The user at work: a key or a pointer button pressed, the wheel turned. */
 const pressing = ["keydown", "pointerdown", "wheel"];
+
+export type MsSinceInput = (types?: readonly string[]) => number;
+
+/**
+ * `msSinceInput` on the given platform. It keeps to indexes and plain comparisons, with no method
+ * of an array or a map, so that the call layer's copy uses nothing but its platform.
+ */
+export function createMsSinceInput(platform: PacingPlatform): MsSinceInput {
+  /** When each kind of input listened for last came; listened for from the first ask on. */
+  const lastAt: Record<string, number> = Object.create(null) as Record<string, number>;
+  const listen = (type: string) => {
+    lastAt[type] = -Infinity;
+    platform.listen(type, () => {
+      lastAt[type] = platform.now();
+    });
+  };
+  return (types = pressing) => {
+    let last = -Infinity;
+    for (let i = 0; i < types.length; i += 1) {
+      const type = types[i] as string;
+      if (!(type in lastAt)) listen(type);
+      const at = lastAt[type] as number;
+      if (at > last) last = at;
+    }
+    return platform.now() - last;
+  };
+}
 
 /**
  * Milliseconds since the user last gave one of the `types` of input in this page (by default a key
  * or a pointer button pressed or the wheel turned): each type is listened for from the first call
  * that names it on, before any handler of the page's own.
  */
-export function msSinceInput(types: readonly string[] = pressing): number {
-  let last = Number.NEGATIVE_INFINITY;
-  for (const type of types) {
-    if (!lastAt.has(type)) listen(type);
-    last = Math.max(last, lastAt.get(type) ?? Number.NEGATIVE_INFINITY);
-  }
-  return performance.now() - last;
-}
+export const msSinceInput: MsSinceInput = /* @__PURE__ */ createMsSinceInput(pagePlatform);

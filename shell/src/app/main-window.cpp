@@ -55,7 +55,8 @@ gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation, bool storag
 }
 
 // The extension takes large answers for the page; it gets the call key, since only the caller that
-// holds the key may take them. Without its file the calls keep to the reply route.
+// holds the key may take them. Without its file the page has no take function and gets every answer
+// whole: slower for large answers, but the same results.
 void use_web_extension(WebKitWebContext* context, std::string_view call_key) {
     const std::optional<std::filesystem::path> folder = web_extension_folder();
     if (!folder) {

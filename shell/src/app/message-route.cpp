@@ -54,6 +54,9 @@ struct MessageRoute::Waiting {
     }
 };
 
+MessageRoute::MessageRoute(const ipc::Router& router, const ipc::CallKey& key)
+    : MessageRoute(router, key, Sizes{}) {}
+
 MessageRoute::MessageRoute(const ipc::Router& router, const ipc::CallKey& key, const Sizes& sizes)
     : m_router(router), m_key(key), m_sizes(sizes), m_budget(sizes.budget_bytes) {}
 

@@ -59,7 +59,8 @@ public:
         std::size_t budget_bytes{k_answer_budget_bytes};
     };
 
-    MessageRoute(const ipc::Router& router, const ipc::CallKey& key, const Sizes& sizes = {});
+    MessageRoute(const ipc::Router& router, const ipc::CallKey& key);
+    MessageRoute(const ipc::Router& router, const ipc::CallKey& key, const Sizes& sizes);
     MessageRoute(const MessageRoute&) = delete;
     MessageRoute& operator=(const MessageRoute&) = delete;
     ~MessageRoute();

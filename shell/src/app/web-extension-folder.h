@@ -10,7 +10,7 @@
 namespace vitrova::app {
 
 // The folder that holds the extension's file, found relative to this executable; nothing when
-// neither place has it (the calls then keep to the reply route).
+// neither place has it (the page then gets every answer whole).
 [[nodiscard]] std::optional<std::filesystem::path> web_extension_folder();
 
 }  // namespace vitrova::app
