@@ -53,6 +53,11 @@ export default tseslint.config(
       "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_" }],
     },
   },
+  // The shell's call layer, a script of its own, uses only what the shared folders hold.
+  {
+    files: ["src/call-layer/**/*.ts"],
+    rules: importsOnlyShared("call-layer", { fromTests: true }),
+  },
   ...[...areas, ...sharedFolders].flatMap((folder) => [
     {
       files: [`src/${folder}/**/*.{ts,tsx}`],

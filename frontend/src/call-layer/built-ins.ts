@@ -42,16 +42,22 @@ export interface BuiltIns {
   freeze<T extends object>(value: T): Readonly<T>;
 }
 
+// An attribute's getter or setter as the prototype has it. Where the prototype has none (outside a
+// browser, the attribute is the object's own), the object's own property.
 function getter<This, Value>(prototype: object, name: string): Uncurried<This, [], Value> {
   const descriptor = Object.getOwnPropertyDescriptor(prototype, name);
-  if (!descriptor?.get) throw `the page has no ${name}`;
-  return uncurryThis<This, [], Value>(descriptor.get as Method<This, [], Value>);
+  if (descriptor?.get)
+    return uncurryThis<This, [], Value>(descriptor.get as Method<This, [], Value>);
+  return (self) => (self as Record<string, Value>)[name] as Value;
 }
 
 function setter<This, Value>(prototype: object, name: string): Uncurried<This, [Value], void> {
   const descriptor = Object.getOwnPropertyDescriptor(prototype, name);
-  if (!descriptor?.set) throw `the page has no ${name}`;
-  return uncurryThis<This, [Value], void>(descriptor.set as Method<This, [Value], void>);
+  if (descriptor?.set)
+    return uncurryThis<This, [Value], void>(descriptor.set as Method<This, [Value], void>);
+  return (self, value) => {
+    (self as Record<string, Value>)[name] = value;
+  };
 }
 
 // Function.prototype.call bound to `method`: calling it runs `method` with the receiver first and
@@ -95,8 +101,7 @@ export function captureBuiltIns(page: Window & typeof globalThis): BuiltIns {
   const blob = page.Blob;
   const blobSize = blob ? getter<Blob, number>(blob.prototype, "size") : null;
   const blobBytes = blob ? uncurryThis(blob.prototype.arrayBuffer) : null;
-  const performance = page.performance;
-  const performanceNow = uncurryThis(page.Performance.prototype.now);
+  const performanceNow = bind(page.performance.now, page.performance);
   const document = page.document;
   const visibility = getter<Document, DocumentVisibilityState>(
     page.Document.prototype,
@@ -166,9 +171,8 @@ export function captureBuiltIns(page: Window & typeof globalThis): BuiltIns {
       fetch(url, { __proto__: null, method: "POST", headers, body } as RequestInit),
     responseStatus: (response) => status(response),
     responseText: (response) => text(response),
-    promise: <T>(executor: (resolve: (value: T) => void) => void) =>
-      new NativePromise<T>(executor),
-    now: () => performanceNow(performance),
+    promise: <T>(executor: (resolve: (value: T) => void) => void) => new NativePromise<T>(executor),
+    now: () => performanceNow(),
     postTask(callback) {
       const channel = new NativeMessageChannel();
       const receiving = port1(channel);
@@ -185,7 +189,11 @@ export function captureBuiltIns(page: Window & typeof globalThis): BuiltIns {
     setTimer: (callback, ms) => setTimer(callback, ms),
     clearTimer: (id) => clearTimer(id),
     listen(type, callback) {
-      addListener(page, type, callback, { __proto__: null, capture: true, passive: true } as AddEventListenerOptions);
+      addListener(page, type, callback, {
+        __proto__: null,
+        capture: true,
+        passive: true,
+      } as AddEventListenerOptions);
     },
     defineConstant(target, name, value) {
       defineProperty(target, name, {

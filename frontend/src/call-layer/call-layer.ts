@@ -76,7 +76,8 @@ export function createInvoke(setting: CallLayerSetting): Invoke {
         const marker = slice(more, 0, 1);
         if (marker === replyMarker.failed) throw slice(more, 1);
         if (marker === replyMarker.ended) return elements.end();
-        if (marker !== replyMarker.sharedElements) throw "the shell gave an answer of no known form";
+        if (marker !== replyMarker.sharedElements)
+          throw "the shell gave an answer of no known form";
         sliceStart = now();
         continue;
       }
