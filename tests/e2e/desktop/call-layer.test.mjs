@@ -1,6 +1,6 @@
 // The page's call layer over the shell's message route: results, error texts, large answers that
 // the web process's extension delivers in pieces (and one that fails half-way), every character of the Basic Multilingual Plane,
-// answers out of order; the same calls on the reply route alone when the extension's file is missing;
+// answers out of order; the same calls answered whole when the extension's file is missing;
 // and calls made by frames inside the page, which reach nothing, on either route, and take no answer.
 import assert from "node:assert/strict";
 import { chmod, copyFile, mkdir } from "node:fs/promises";
@@ -245,7 +245,7 @@ test(
 
 // The executable alone in a folder of its own: no extension beside it.
 test(
-  "without the extension's file the calls keep to the reply route",
+  "without the extension's file every answer comes whole",
   async (context) => {
     const profile = await context.newProfile("no-extension");
     const folder = join(profile.root, "bin");
