@@ -2,14 +2,20 @@
  * Every built-in the call layer uses, taken when it is injected, before any page script runs. Page
  * script can later replace a global, a prototype's method or Function.prototype.call itself: the
  * call layer then still calls the functions it took here, each through a bound `call` (a
- * prototype's method called as `method(receiver, ...arguments)`), so that neither the key nor an
- * answer passes through anything page script put in place.
+ * prototype's method called as `method(receiver, ...arguments)`), so that the key never passes
+ * through anything page script put in place, and the calls work whatever it replaced. Objects the
+ * call layer hands functions (fetch's options, a header record) have no prototype. An answer is
+ * the page's anyway: an await still asks its promise for a constructor, and a promise resolved with
+ * an answer asks it for a then.
  */
+
+import type { PacingPlatform } from "../lib/pacing-platform";
 
 type Method<This, Args extends unknown[], Result> = (this: This, ...args: Args) => Result;
 type Uncurried<This, Args extends unknown[], Result> = (self: This, ...args: Args) => Result;
 
-export interface BuiltIns {
+/** The pacing's platform (lib/pacing-platform.ts) is among them. */
+export interface BuiltIns extends PacingPlatform {
   parseJson(text: string): unknown;
   stringifyJson(value: unknown): string | undefined;
   encodeComponent(text: string): string;
@@ -30,14 +36,6 @@ export interface BuiltIns {
   post(url: string, headers: Record<string, string>, body: BodyInit): Promise<Response>;
   responseStatus(response: Response): number;
   responseText(response: Response): Promise<string>;
-  promise<T>(executor: (resolve: (value: T) => void) => void): Promise<T>;
-  now(): number;
-  postTask(callback: () => void): void;
-  framesDrawn(): boolean;
-  requestFrame(callback: () => void): void;
-  setTimer(callback: () => void, ms: number): number;
-  clearTimer(id: number): void;
-  listen(type: string, callback: () => void): void;
   defineConstant(target: object, name: string, value: unknown): void;
   freeze<T extends object>(value: T): Readonly<T>;
 }
