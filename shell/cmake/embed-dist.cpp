@@ -102,7 +102,8 @@ void generate(const fs::path& dist, const fs::path& output, const Table& table) 
     const std::vector<Input> inputs = collect(dist);
     if (std::none_of(inputs.begin(), inputs.end(),
                      [&table](const Input& i) { return i.table_path == table.required; })) {
-        throw std::runtime_error(dist.string() + " holds no " + table.required + ": build the front end first");
+        throw std::runtime_error(dist.string() + " holds no " + table.required +
+                                 ": build the front end first");
     }
 
     std::ostringstream out;

@@ -83,7 +83,8 @@ TEST(AnswerWriter, SmallAnswersAndAnswersForAPageWithoutTheExtensionAreWhole) {
 
 TEST(AnswerWriter, ASmallAnswerWithTextsThatTravelApartIsShared) {
     // Its texts are pieces of their own, which only the extension's route carries.
-    const nlohmann::json list = nlohmann::json::array({{{"id", 1}, {"photo", std::string(k_apart_text_bytes, 'p')}}});
+    const nlohmann::json list =
+        nlohmann::json::array({{{"id", 1}, {"photo", std::string(k_apart_text_bytes, 'p')}}});
     const SharedAnswerSizes sizes{.shared_from = 1U << 20, .piece_bytes = 1U << 20, .batch_bytes = 1U << 20};
     std::vector<SharedBatch> batches;
     AnswerWriter writer(sizes, [&batches](SharedBatch batch) {

@@ -116,7 +116,8 @@ TEST(SharedAnswer, AFailureHalfWayReachesThePageAndNothingOfTheAnswerStays) {
         EXPECT_EQ(budget.held(), 0U) << failing.what;
         EXPECT_FALSE(watched.answer.wanted()->load()) << failing.what << ": the writer may stop";
         if (!failing.asking) {
-            EXPECT_EQ(watched.answer.page(), SharedAnswer::Page::taking) << "the page hears of it when it asks";
+            EXPECT_EQ(watched.answer.page(), SharedAnswer::Page::taking)
+                << "the page hears of it when it asks";
             watched.answer.asked(watched.reply());
         }
         EXPECT_EQ(watched.replies.back(), "!integer overflow") << failing.what;
@@ -136,7 +137,8 @@ TEST(SharedAnswer, AFailureHalfWayReachesThePageAndNothingOfTheAnswerStays) {
     refused.answer.batch_written(batch_of(10, 0));
     refused.answer.batch_held("the answer's pieces do not fit its file");
     EXPECT_EQ(refused.replies,
-              (std::vector<std::string>{"!the answer cannot be handed over: the answer's pieces do not fit its file"}));
+              (std::vector<std::string>{
+                  "!the answer cannot be handed over: the answer's pieces do not fit its file"}));
     EXPECT_TRUE(refused.dropped);
 }
 
@@ -212,7 +214,8 @@ TEST(SharedAnswer, RefusesAsksOutOfTurn) {
     AnswerBudget budget(1000);
     Watched watched("14", budget);
     watched.answer.asked(watched.reply());
-    EXPECT_EQ(watched.replies, (std::vector<std::string>{"!no more of answer 14"})) << "the call has no reply yet";
+    EXPECT_EQ(watched.replies, (std::vector<std::string>{"!no more of answer 14"}))
+        << "the call has no reply yet";
     watched.answer.batch_written(batch_of(10, 0));
     watched.answer.batch_held("");
     watched.answer.asked(watched.reply());

@@ -113,9 +113,9 @@ void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMess
     }
     if (const auto* more = std::get_if<ipc::MoreMessage>(&*message)) {
         if (!m_key.admits(more->key)) {
-            waiting->answer(ipc::failed_reply("more of an answer not allowed: the call does not come from window " +
-                                              std::string(k_main_window.label) +
-                                              " on the application's own origin"));
+            waiting->answer(
+                ipc::failed_reply("more of an answer not allowed: the call does not come from window " +
+                                  std::string(k_main_window.label) + " on the application's own origin"));
             return;
         }
         const std::string answer_id(more->answer_id);
@@ -123,9 +123,8 @@ void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMess
             waiting->answer(ipc::failed_reply("no more of answer " + answer_id));
             return;
         }
-        step(answer_id, [&waiting](ipc::SharedAnswer& answer) {
-            answer.asked(Waiting::reply_of(std::move(waiting)));
-        });
+        step(answer_id,
+             [&waiting](ipc::SharedAnswer& answer) { answer.asked(Waiting::reply_of(std::move(waiting))); });
         return;
     }
     start_call(view, std::get<ipc::CallMessage>(*message), std::move(waiting));
@@ -140,16 +139,18 @@ void MessageRoute::start_call(WebKitWebView* view, const ipc::CallMessage& messa
         answer_id, ipc::SharedAnswerLimits{.batches_ahead = k_batches_ahead, .untaken_for = k_untaken_for},
         m_budget,
         ipc::SharedAnswer::Peer{
-            .hand_on = [route, answer_id](ipc::SharedBatch batch) {
-                if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
-                    (*self)->hand_on(answer_id, std::move(batch));
-                }
-            },
-            .drop = [route, answer_id] {
-                if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
-                    (*self)->drop(answer_id);
-                }
-            },
+            .hand_on =
+                [route, answer_id](ipc::SharedBatch batch) {
+                    if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
+                        (*self)->hand_on(answer_id, std::move(batch));
+                    }
+                },
+            .drop =
+                [route, answer_id] {
+                    if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
+                        (*self)->drop(answer_id);
+                    }
+                },
         },
         Waiting::reply_of(std::move(waiting)));
 

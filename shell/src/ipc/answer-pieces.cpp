@@ -30,7 +30,8 @@ void ElementCutter::close(std::vector<std::string>& pieces) {
     if (m_apart_texts.empty()) {
         pieces.push_back(std::exchange(m_piece, std::string("[")));
     } else {
-        std::string piece = std::string(1, k_apart_texts_marker) + "[" + std::exchange(m_apart_members, {}) + "]\n";
+        std::string piece =
+            std::string(1, k_apart_texts_marker) + "[" + std::exchange(m_apart_members, {}) + "]\n";
         piece.append(std::exchange(m_piece, std::string("[")));
         pieces.push_back(std::move(piece));
         for (std::string& text : std::exchange(m_apart_texts, {})) {

@@ -74,7 +74,7 @@ public:
 
 private:
     void put(std::string piece);
-    void share();  // every piece from now on goes into batches
+    void share();                          // every piece from now on goes into batches
     void write(const std::string& piece);  // into the batch being written, once the answer is shared
     void hand_on(bool last);
 

@@ -16,7 +16,11 @@ std::size_t bytes_of(const SharedBatch& batch) {
 
 SharedAnswer::SharedAnswer(std::string id, const SharedAnswerLimits& limits, AnswerBudget& budget, Peer peer,
                            Reply call)
-    : m_id(std::move(id)), m_limits(limits), m_budget(budget), m_peer(std::move(peer)), m_call(std::move(call)) {}
+    : m_id(std::move(id)),
+      m_limits(limits),
+      m_budget(budget),
+      m_peer(std::move(peer)),
+      m_call(std::move(call)) {}
 
 SharedAnswer::~SharedAnswer() {
     m_wanted->store(false);

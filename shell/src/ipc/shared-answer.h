@@ -57,7 +57,7 @@ public:
 
     struct Peer {
         core::MoveOnlyFunction<void(SharedBatch)> hand_on;  // to the extension
-        core::MoveOnlyFunction<void()> drop;                 // the extension lets go of the answer
+        core::MoveOnlyFunction<void()> drop;                // the extension lets go of the answer
     };
 
     // Where the page is with the answer.
@@ -120,7 +120,7 @@ private:
     std::size_t m_told{0};
     std::size_t m_taken{0};
     bool m_whole{false};
-    std::optional<std::string> m_failure;  // for the page's next ask
+    std::optional<std::string> m_failure;                  // for the page's next ask
     std::optional<AnswerClock::time_point> m_taking_seen;  // the first expire() that saw it taking
     std::shared_ptr<std::atomic<bool>> m_wanted{std::make_shared<std::atomic<bool>>(true)};
 };
