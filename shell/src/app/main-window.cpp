@@ -56,7 +56,9 @@ gtk::ObjectPtr<WebKitWebContext> create_web_context(bool automation, bool storag
 
 // The extension takes large answers for the page; it gets the call key, since only the caller that
 // holds the key may take them. Without its file the page has no take function and gets every answer
-// whole: slower for large answers, but the same results.
+// whole: slower for large answers, but the same results. Not a failed start: the file can be there
+// and still not load in the web process, and only the page can tell (it says so with each call), so
+// whole answers are the one behaviour that covers both.
 void use_web_extension(WebKitWebContext* context, std::string_view call_key) {
     const std::optional<std::filesystem::path> folder = web_extension_folder();
     if (!folder) {
