@@ -20,8 +20,13 @@ $(shell mkdir -p build && env | grep '^VITE_' | LC_ALL=C sort >$(FRONTEND_SETTIN
   cmp -s $(FRONTEND_SETTINGS).new $(FRONTEND_SETTINGS) || cp $(FRONTEND_SETTINGS).new $(FRONTEND_SETTINGS); \
   rm -f $(FRONTEND_SETTINGS).new)
 
+# The same build writes the call layer the shell injects; a build folder from before it had one is
+# built again.
+CALL_LAYER := frontend/dist-shell/call-layer.js
+.PHONY: missing-call-layer
 # After bootstrap, whose npm ci renews the installed tree's marker when the packages changed.
-$(FRONTEND_DIST): $(FRONTEND_FILES) $(FRONTEND_SETTINGS) frontend/node_modules/.package-lock.json | bootstrap
+$(FRONTEND_DIST): $(FRONTEND_FILES) $(FRONTEND_SETTINGS) frontend/node_modules/.package-lock.json \
+  $(if $(wildcard $(CALL_LAYER)),,missing-call-layer) | bootstrap
 	cd frontend && npm run --silent build
 	@touch $@
 
