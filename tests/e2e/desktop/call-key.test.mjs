@@ -134,6 +134,8 @@ const settle = (promise) => promise.then((value) => ({ value }), (error) => ({ e
     }
     return false;
   };
+  // Nor does the text of the function the page was given.
+  results.sourceHoldsKey = key.test(Function.prototype.toString.call(ipc.invoke));
   const leaks = saw.filter(([, value]) => holdsKey(value, 0)).map(([name]) => name);
   const used = [...new Set(saw.map(([name]) => name))];
   done({ results, leaks: [...new Set(leaks)], used });
@@ -151,14 +153,11 @@ test(
       const found = await app.executeAsync(hostilePage);
       assert.equal(found.results.failed, undefined, found.results.failed);
       assert.deepEqual(found.leaks, [], "no replaced built-in was handed the key");
+      assert.equal(found.results.sourceHoldsKey, false);
       assert.ok(found.results.rows, "the large answer came intact");
       assert.deepEqual(found.results.small, [{ one: 1 }]);
       for (const kind of ["bytes", "blob"]) {
-        assert.match(
-          found.results[kind].error ?? "",
-          /^forbidden path: never-chosen.pdf$/,
-          kind,
-        );
+        assert.match(found.results[kind].error ?? "", /^forbidden path: never-chosen.pdf$/, kind);
       }
       // The page's own calls went through them: each was in place while the shell was called.
       assert.ok(found.used.length > 0);
