@@ -1,7 +1,7 @@
 import type { ChangeEvent, DragEvent, FormEvent } from "react";
 import { useCallback, useState } from "react";
 
-import { readFilesAsDataUrls } from "../lib/read-files-as-data-urls";
+import { notPictureNotice, readPictureFiles } from "../lib/read-picture-files";
 import type { Setter } from "../lib/setter";
 import { errorText } from "../ipc/invoke";
 import type { PropertyRecord } from "../records/property-record";
@@ -88,9 +88,10 @@ export function useRecordForm({ recordList, setRecordList, setNotice, mirror }: 
       const input = event.currentTarget;
       const files = input.files ? Array.from(input.files) : [];
       try {
-        const photos = await readFilesAsDataUrls(files);
+        const { pictures, refused } = await readPictureFiles(files);
         // Appended to the draft as it is now: a reset during the reads leaves them in the new draft.
-        if (photos.length > 0) changeImages((images) => [...images, ...photos]);
+        if (pictures.length > 0) changeImages((images) => [...images, ...pictures]);
+        if (refused.length > 0) setNotice(notPictureNotice(refused));
         input.value = "";
       } catch (error) {
         console.error(photoReadLogPrefix, error);
