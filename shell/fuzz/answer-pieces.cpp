@@ -2,12 +2,13 @@
 // pieces: the pieces put back together, by the route's framing or from the shared files, are the
 // original value. An array value goes both whole and element by element.
 
+#include "ipc/answer-pieces.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/sealed-memory-file.h"
-#include "ipc/answer-pieces.h"
 #include "ipc/answer-writer.h"
 #include "ipc/message-framing.h"
 #include "property.h"
@@ -91,8 +92,8 @@ void check_element_cutter(const json& value, std::size_t piece_bytes, std::size_
 }
 
 void check_answer_writer(const json& value, std::size_t piece_bytes, bool by_elements) {
-    const ipc::SharedAnswerSizes sizes{.shared_from = piece_bytes * 2, .piece_bytes = piece_bytes,
-                                       .batch_bytes = piece_bytes * 3};
+    const ipc::SharedAnswerSizes sizes{
+        .shared_from = piece_bytes * 2, .piece_bytes = piece_bytes, .batch_bytes = piece_bytes * 3};
     std::vector<std::string> shared;
     bool ended = false;
     ipc::AnswerWriter writer(sizes, std::string(k_answer_id), [&](ipc::SharedBatch batch) {

@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The two slowest qualities only on small inputs, so that a run stays quick.
     const int quality = size > 0 ? data[0] % (size < 256 ? 12 : 10) : 5;
-    const int window = size > 0 ? BROTLI_MIN_WINDOW_BITS + data[0] / 12 % 15 : 22;
+    // Windows up to 64 KiB: the encoder's tables grow with the window, and a larger one only slows
+    // each run (the seeds' streams of 4 MiB windows reach the decoder as they are).
+    const int window = size > 0 ? BROTLI_MIN_WINDOW_BITS + data[0] / 12 % 7 : 16;
     Bytes stream = compress(input, quality, window);
     const std::optional<Bytes> plain = decompress(stream);
     require(plain && std::equal(plain->begin(), plain->end(), input.begin(), input.end()),

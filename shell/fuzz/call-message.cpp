@@ -34,7 +34,9 @@ struct Seen {
     std::vector<std::string> reached;  // "bridge|command" or the application command's name
 };
 
-core::Result<void> readable(const core::Error& error) { return error; }
+core::Result<void> readable(const core::Error& error) {
+    return error;
+}
 
 template <typename Parsed>
 core::Result<void> readable(const core::Result<Parsed>& parsed) {
@@ -96,7 +98,8 @@ struct Harness {
     std::vector<ipc::CommandEntry> stub_commands() {
         std::vector<ipc::CommandEntry> table = app::application_commands(app::CommandEnvironment{});
         for (ipc::CommandEntry& entry : table) {
-            entry.run = [this, name = std::string(entry.name)](const std::string&) -> core::Result<nlohmann::json> {
+            entry.run = [this,
+                         name = std::string(entry.name)](const std::string&) -> core::Result<nlohmann::json> {
                 seen.reached.push_back(name);
                 return nlohmann::json(nullptr);
             };

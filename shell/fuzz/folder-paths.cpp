@@ -35,7 +35,8 @@ void check_database_name(std::string_view name) {
     }
     const auto* path = std::get_if<fs::path>(&location.value());
     if (path == nullptr) {
-        require(name == "sqlite::memory:", "only sqlite::memory: is the in-memory database", std::string(name));
+        require(name == "sqlite::memory:", "only sqlite::memory: is the in-memory database",
+                std::string(name));
         return;
     }
     require(path->native().find('\0') == std::string::npos, "a database path holds no NUL", path->native());
@@ -96,11 +97,8 @@ bool normal_table_path(std::string_view path) {
 
 void check_asset_serving(std::string_view request_path) {
     static const std::map<std::string, std::vector<std::uint8_t>, std::less<>> k_table{
-        {"/index.html", {'i'}},
-        {"/about.html", {'a'}},
-        {"/guide/index.html", {'g'}},
-        {"/assets/app.js", {'j'}},
-        {"/favicon.svg", {'f'}},
+        {"/index.html", {'i'}},    {"/about.html", {'a'}},  {"/guide/index.html", {'g'}},
+        {"/assets/app.js", {'j'}}, {"/favicon.svg", {'f'}},
     };
     std::vector<std::string> asked;
     const auto served = vitrova::assets::serve(request_path, [&](std::string_view table_path) {

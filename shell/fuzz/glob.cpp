@@ -33,10 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string_view pattern = input.substr(0, nul);
     const std::string_view text = nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1);
     const bool expected = reference_match(pattern, text);
-    vitrova::fuzz::require(vitrova::permissions::glob_match(pattern, text) == expected,
-                           "a glob matches as the reference matcher does",
-                           std::string(pattern) + " on " + std::string(text) + (expected ? ": match" : ": none"));
-    vitrova::fuzz::require(vitrova::permissions::glob_match(text, text) || text.find_first_of("*?") != text.npos,
-                           "a text without wildcards matches itself", std::string(text));
+    vitrova::fuzz::require(
+        vitrova::permissions::glob_match(pattern, text) == expected,
+        "a glob matches as the reference matcher does",
+        std::string(pattern) + " on " + std::string(text) + (expected ? ": match" : ": none"));
+    vitrova::fuzz::require(
+        vitrova::permissions::glob_match(text, text) || text.find_first_of("*?") != text.npos,
+        "a text without wildcards matches itself", std::string(text));
     return 0;
 }

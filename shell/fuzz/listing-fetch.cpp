@@ -5,6 +5,8 @@
 //   printable ASCII;
 // - no request reaches a host that is not one of the listing hosts.
 
+#include "commands/listing-fetch.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -18,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "commands/listing-fetch.h"
 #include "core/ascii.h"
 #include "core/file-descriptor.h"
 #include "core/utf8.h"
@@ -94,7 +95,8 @@ private:
                 }
             }
             for (std::size_t sent = 0; sent < answer.size();) {
-                const ssize_t put = ::send(client.get(), answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+                const ssize_t put =
+                    ::send(client.get(), answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
                 if (put <= 0) {
                     break;
                 }
@@ -166,7 +168,8 @@ void check_hosts() {
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     // The server is on loopback: a proxy of the environment must not stand in between.
-    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) {
+    for (const char* name :
+         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) {
         ::unsetenv(name);
     }
     return 0;
@@ -176,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AnswerServer& answers = server();
     const std::vector<std::string> parts = answers_of(fuzz::as_text(data, size), answers.port());
     const commands::FetchSettings settings{.hosts = k_hosts, .time_limit = std::chrono::seconds(5)};
-    const std::string address = "http://doruvan-emlak.localhost:" + std::to_string(answers.port()) + "/ilan/1";
+    const std::string address =
+        "http://doruvan-emlak.localhost:" + std::to_string(answers.port()) + "/ilan/1";
 
     answers.expect(parts);
     const core::Result<std::string> page = commands::fetch_listing_html(address, settings);
@@ -194,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(c >= ' ' && c <= '~', "a photograph's data URL is printable ASCII");
         }
     } else {
-        require(core::is_valid_utf8(image.error().message), "a fetch's error text is UTF-8", image.error().message);
+        require(core::is_valid_utf8(image.error().message), "a fetch's error text is UTF-8",
+                image.error().message);
     }
     return 0;
 }

@@ -100,7 +100,8 @@ void install_recorder() {
     recording.xOpen = record_open;
     recording.xDelete = record_delete;
     recording.xDlOpen = record_load;
-    require(sqlite3_vfs_register(&recording, /*makeDflt=*/1) == SQLITE_OK, "the recording VFS is the default");
+    require(sqlite3_vfs_register(&recording, /*makeDflt=*/1) == SQLITE_OK,
+            "the recording VFS is the default");
     require(sqlite3_auto_extension(reinterpret_cast<void (*)()>(on_connection)) == SQLITE_OK,
             "every connection is traced");
 }
@@ -123,15 +124,18 @@ std::vector<std::string> leading_words(std::string_view sql, std::size_t count) 
         } else if (c == '"' || c == '`' || c == '[' || c == '\'') {
             const char close = c == '[' ? ']' : c;
             const std::size_t end = sql.find(close, i + 1);
-            std::string word(sql.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1));
-            for (char& letter : word) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+            std::string word(
+                sql.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1));
+            for (char& letter : word)
+                letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
             words.push_back(std::move(word));
             i = end == std::string_view::npos ? sql.size() : end + 1;
         } else if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' ||
                    static_cast<unsigned char>(c) >= 0x80) {
             std::string word;
-            while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) != 0 || sql[i] == '_' ||
-                                      sql[i] == '$' || static_cast<unsigned char>(sql[i]) >= 0x80)) {
+            while (i < sql.size() &&
+                   (std::isalnum(static_cast<unsigned char>(sql[i])) != 0 || sql[i] == '_' || sql[i] == '$' ||
+                    static_cast<unsigned char>(sql[i]) >= 0x80)) {
                 word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++]))));
             }
             words.push_back(std::move(word));
@@ -147,7 +151,9 @@ std::vector<std::string> leading_words(std::string_view sql, std::size_t count) 
 // main database, ALTER TABLE ... ADD [COLUMN], and BEGIN, COMMIT, END, ROLLBACK of a transaction.
 bool allowed_statement(bool reads_only, std::string_view sql) {
     const std::vector<std::string> w = leading_words(sql, 8);
-    const auto word = [&w](std::size_t i) { return i < w.size() ? std::string_view(w[i]) : std::string_view(); };
+    const auto word = [&w](std::size_t i) {
+        return i < w.size() ? std::string_view(w[i]) : std::string_view();
+    };
     if (word(0) == "SELECT" || word(0) == "VALUES" || word(0) == "WITH") {
         return reads_only;
     }
@@ -185,19 +191,29 @@ struct ProcessSettings {
 
     static ProcessSettings now() {
         return {sqlite3_soft_heap_limit64(-1), sqlite3_hard_heap_limit64(-1),
-                sqlite3_temp_directory != nullptr ? std::optional<std::string>(sqlite3_temp_directory) : std::nullopt,
-                sqlite3_data_directory != nullptr ? std::optional<std::string>(sqlite3_data_directory) : std::nullopt};
+                sqlite3_temp_directory != nullptr ? std::optional<std::string>(sqlite3_temp_directory)
+                                                  : std::nullopt,
+                sqlite3_data_directory != nullptr ? std::optional<std::string>(sqlite3_data_directory)
+                                                  : std::nullopt};
     }
     bool operator==(const ProcessSettings&) const = default;
 };
 
 const std::filesystem::path& scratch() {
-    static const std::filesystem::path k_folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vitrova-sql-fuzz-XXXXXX").string();
+    // Made once and never destroyed, so that the removal at exit still has it.
+    static const std::filesystem::path* const k_folder = [] {
+        // In memory where the system offers it: every commit of the file database waits for the disk.
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "vitrova-sql-fuzz-XXXXXX").string();
         require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder is made");
-        return std::filesystem::path(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratch(), ignored);
+        });
+        return new std::filesystem::path(pattern);
     }();
-    return k_folder;
+    return *k_folder;
 }
 
 core::Result<json> await(const std::function<void(bridges::sql::SqlBridge::Done)>& start) {

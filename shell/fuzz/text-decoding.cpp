@@ -110,7 +110,9 @@ std::string encode_utf8(const std::u32string& text) {
     return out;
 }
 
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 int hex(char c) {
     if (c <= '9') return c - '0';
@@ -121,8 +123,8 @@ int hex(char c) {
 std::string reference_percent_decode(std::string_view input) {
     std::string out;
     for (std::size_t i = 0; i < input.size(); ++i) {
-        if (input[i] == '%' && i + 1 < input.size() && is_hex(input[i + 1]) &&
-            i + 2 < input.size() && is_hex(input[i + 2])) {
+        if (input[i] == '%' && i + 1 < input.size() && is_hex(input[i + 1]) && i + 2 < input.size() &&
+            is_hex(input[i + 2])) {
             out.push_back(static_cast<char>(hex(input[i + 1]) * 16 + hex(input[i + 2])));
             i += 2;
         } else {

@@ -4,6 +4,8 @@
 // - an address the listing check accepts is read by libcurl's own parser, which makes the request,
 //   with the same scheme, host and port.
 
+#include "url/url.h"
+
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 
 #include "commands/listing-address.h"
 #include "property.h"
-#include "url/url.h"
 
 namespace {
 
@@ -74,12 +75,13 @@ void check_curl_agrees(const Url& url) {
         require(curl_url_set(handle.get(), CURLUPART_URL, href.c_str(), 0) == CURLUE_OK,
                 "libcurl parses an allowed address", href);
         const std::uint16_t default_port = url.scheme == "https" ? 443 : 80;
-        require(curl_part(handle.get(), CURLUPART_SCHEME, href) == url.scheme, "libcurl reads the same scheme",
-                href);
-        require(lower(curl_part(handle.get(), CURLUPART_HOST, href)) == url.host, "libcurl reads the same host",
-                href + " as " + curl_part(handle.get(), CURLUPART_HOST, href));
-        require(curl_part(handle.get(), CURLUPART_PORT, href) == std::to_string(url.port.value_or(default_port)),
-                "libcurl reads the same port", href);
+        require(curl_part(handle.get(), CURLUPART_SCHEME, href) == url.scheme,
+                "libcurl reads the same scheme", href);
+        require(lower(curl_part(handle.get(), CURLUPART_HOST, href)) == url.host,
+                "libcurl reads the same host", href + " as " + curl_part(handle.get(), CURLUPART_HOST, href));
+        require(
+            curl_part(handle.get(), CURLUPART_PORT, href) == std::to_string(url.port.value_or(default_port)),
+            "libcurl reads the same port", href);
     }
 }
 
