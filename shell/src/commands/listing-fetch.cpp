@@ -37,7 +37,8 @@ constexpr ErrorPrefixes k_image_prefixes{
     }
     // The description may quote the server's own bytes (a reason phrase, a redirect target), which
     // need not be UTF-8; the error text reaches the page, so it always is.
-    return core::make_error(core::ErrorCode::io, std::string(prefix) + decode_utf8_lossy(failure.description));
+    return core::make_error(core::ErrorCode::io,
+                            std::string(prefix) + decode_utf8_lossy(failure.description));
 }
 
 // The address check, then one GET.
