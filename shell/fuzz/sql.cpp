@@ -147,14 +147,41 @@ std::vector<std::string> leading_words(std::string_view sql, std::size_t count) 
     return words;
 }
 
-// The allowed kinds: SELECT (reading only), INSERT (also OR REPLACE), DELETE, CREATE TABLE in the
-// main database, ALTER TABLE ... ADD [COLUMN], and BEGIN, COMMIT, END, ROLLBACK of a transaction.
+// The main statement's first word after a WITH clause: the first of SELECT, VALUES, INSERT,
+// REPLACE, DELETE or UPDATE outside every parenthesis (the common tables' bodies are inside).
+std::size_t after_with(const std::vector<std::string>& words) {
+    int depth = 0;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        depth += word == "(" ? 1 : word == ")" ? -1 : 0;
+        if (depth == 0 && (word == "SELECT" || word == "VALUES" || word == "INSERT" || word == "REPLACE" ||
+                           word == "DELETE" || word == "UPDATE")) {
+            return i;
+        }
+    }
+    return words.size();
+}
+
+// The allowed kinds: SELECT (reading only), INSERT (also OR REPLACE), DELETE, each also after a
+// WITH clause; CREATE TABLE in the main database, ALTER TABLE ... ADD [COLUMN], and BEGIN, COMMIT,
+// END, ROLLBACK of a transaction. A trigger's program never runs (no trigger may be made); a
+// statement run inside another (the trace marks it "-- ") only reads, as a table-valued PRAGMA does.
 bool allowed_statement(bool reads_only, std::string_view sql) {
-    const std::vector<std::string> w = leading_words(sql, 8);
-    const auto word = [&w](std::size_t i) {
-        return i < w.size() ? std::string_view(w[i]) : std::string_view();
+    if (sql.starts_with("-- TRIGGER ")) {
+        return false;
+    }
+    if (sql.starts_with("-- ")) {
+        return reads_only;
+    }
+    const std::vector<std::string> w = leading_words(sql, 4096);
+    std::size_t at = 0;
+    if (!w.empty() && w[0] == "WITH") {
+        at = after_with(w);
+    }
+    const auto word = [&w, at](std::size_t i) {
+        return at + i < w.size() ? std::string_view(w[at + i]) : std::string_view();
     };
-    if (word(0) == "SELECT" || word(0) == "VALUES" || word(0) == "WITH") {
+    if (word(0) == "SELECT" || word(0) == "VALUES") {
         return reads_only;
     }
     if (word(0) == "INSERT" || word(0) == "REPLACE") {
@@ -162,6 +189,9 @@ bool allowed_statement(bool reads_only, std::string_view sql) {
     }
     if (word(0) == "DELETE") {
         return word(1) == "FROM";
+    }
+    if (at != 0) {
+        return false;
     }
     if (word(0) == "CREATE" && word(1) == "TABLE") {
         std::size_t name = 2;
