@@ -4,9 +4,7 @@
 // - is_valid_utf8 holds exactly when that decoder meets no error;
 // - percent_decode gives what the URL Standard's percent-decode gives, and undoes escaping every byte.
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "commands/text-encoding.h"
 #include "core/percent-decoding.h"
