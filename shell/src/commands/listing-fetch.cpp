@@ -35,7 +35,10 @@ constexpr ErrorPrefixes k_image_prefixes{
     } else if (failure.stage == FetchStage::body) {
         prefix = prefixes.body;
     }
-    return core::make_error(core::ErrorCode::io, std::string(prefix) + failure.description);
+    // The description may quote the server's own bytes (a reason phrase, a redirect target), which
+    // need not be UTF-8; the error text reaches the page, so it always is.
+    return core::make_error(core::ErrorCode::io,
+                            std::string(prefix) + decode_utf8_lossy(failure.description));
 }
 
 // The address check, then one GET.

@@ -19,6 +19,7 @@
 #include "app/command-table.h"
 #include "call-fixtures.h"
 #include "commands/text-encoding.h"
+#include "core/utf8.h"
 #include "ipc/invoke-handler.h"
 #include "listing-site.h"
 
@@ -171,6 +172,23 @@ TEST_F(ListingFetch, StatusesFrom400To599AreFailuresNamingTheStatus) {
     EXPECT_EQ(page(http("/status/204")), "");
     EXPECT_EQ(page(http("/status/399")), "<p>yok</p>");
     EXPECT_EQ(page(http("/status/600")), "<p>yok</p>");
+}
+
+TEST_F(ListingFetch, ErrorTextsAreUtf8WhateverBytesTheServerQuotes) {
+    struct Case {
+        std::string path;
+        std::string quoted;  // the server's bytes as the error text shows them
+    };
+    const std::vector<Case> cases{
+        {"/status/404?reason=Bulunamad%FD", "404 Bulunamad" + k_fffd},
+        {"/raw-redirect?to=http://elsewhere%C3.localhost/", "http://elsewhere" + k_fffd + ".localhost/"},
+        {"/raw-redirect?to=ftp://x%E2%82/", "ftp://x" + k_fffd + "/"},
+    };
+    for (const Case& test : cases) {
+        const std::string answer = page(http(test.path));
+        EXPECT_TRUE(core::is_valid_utf8(answer)) << test.path;
+        EXPECT_NE(answer.find(test.quoted), std::string::npos) << test.path << ": " << answer;
+    }
 }
 
 TEST_F(ListingFetch, FollowsTenRedirectsBetweenAllowedAddressesButNotEleven) {
