@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { NoticeRegion } from "../ui/notice-region";
 
 interface SharedApiBlockProps {
   /** The locally signed-in e-mail, which the sign-in uses. */
@@ -39,7 +40,9 @@ export function SharedApiBlock(props: SharedApiBlockProps) {
           />
         </label>
       </div>
-      {apiNotice && <div className="notice-card">{apiNotice}</div>}
+      <NoticeRegion role="status">
+        {apiNotice && <div className="notice-card">{apiNotice}</div>}
+      </NoticeRegion>
       <div className="form-actions">
         <button
           type="button"
