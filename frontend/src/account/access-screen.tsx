@@ -1,4 +1,5 @@
 import type { FormEvent } from "react";
+
 import { NoticeRegion } from "../ui/notice-region";
 
 export type AccessMode = "create" | "reset" | "sign-in";

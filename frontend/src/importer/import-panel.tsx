@@ -1,7 +1,7 @@
+import { NoticeRegion } from "../ui/notice-region";
 import { ImportCandidateBox } from "./import-candidate-box";
 import { ImportPreviewBox } from "./import-preview-box";
 import type { Importer } from "./use-importer";
-import { NoticeRegion } from "../ui/notice-region";
 
 interface ImportPanelProps {
   /** The start-up load is under way: nothing may be compared with or added to the list yet. */

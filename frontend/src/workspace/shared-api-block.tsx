@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+
 import { NoticeRegion } from "../ui/notice-region";
 
 interface SharedApiBlockProps {

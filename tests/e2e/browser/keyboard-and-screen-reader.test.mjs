@@ -272,11 +272,23 @@ test("the duplicate-number notice is announced and brought into view when saved 
   assert.ok(await page.evaluate(() => scrollY > 0), "the form's top is out of sight");
   await save.click();
   await notice.waitFor();
-  const inView = await notice.evaluate((element) => {
-    const box = element.getBoundingClientRect();
-    return box.top >= 0 && box.bottom <= innerHeight;
-  });
-  assert.ok(inView, "the notice is scrolled into view");
+  // The page scrolls smoothly: wait for the notice to come to rest below the sticky toolbar.
+  await notice.evaluate(
+    (element) =>
+      new Promise((resolve, reject) => {
+        const toolbar = document.querySelector(".app-toolbar");
+        const start = performance.now();
+        const check = () => {
+          const box = element.getBoundingClientRect();
+          const below = toolbar.getBoundingClientRect().bottom;
+          if (box.top >= below && box.bottom <= innerHeight) resolve();
+          else if (performance.now() - start > 5000)
+            reject(new Error(`the notice at ${box.top} to ${box.bottom} is out of sight`));
+          else requestAnimationFrame(check);
+        };
+        check();
+      }),
+  );
 });
 
 test("the import notice is announced in its status region", async ({ page, baseUrl }) => {
