@@ -6,7 +6,12 @@ import { readFile } from "node:fs/promises";
 import { createRequire } from "node:module";
 
 import { openApp, signedInStorage, test } from "./harness.mjs";
-import { openRecordsWithThree, openSignedIn, threeRecords } from "./sample-records.mjs";
+import {
+  openRecordsWithThree,
+  openSignedIn,
+  pictureFile,
+  threeRecords,
+} from "./sample-records.mjs";
 
 const frontendRequire = createRequire(new URL("../../../frontend/package.json", import.meta.url));
 const axeSource = await readFile(frontendRequire.resolve("axe-core/axe.min.js"), "utf8");
@@ -17,7 +22,8 @@ const fixedLowContrast = [".listing-no", ".card-select-toggle.active"];
 
 /** Runs axe-core on the page as it is; fails with every serious or critical violation found. */
 async function audit(page, where) {
-  if (!(await page.evaluate(() => "axe" in window))) await page.addScriptTag({ content: axeSource });
+  if (!(await page.evaluate(() => "axe" in window)))
+    await page.addScriptTag({ content: axeSource });
   const found = await page.evaluate(async (lowContrast) => {
     const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
     // The brochure preview's frame holds the engine's own PDF viewer, not this page.
@@ -162,14 +168,9 @@ test("records tab without records, with records, selection and photos, and the s
   await fillForm(page, { Fiyat: "yok", m2: "0" });
   await page.getByRole("button", { name: "Kaydi ekle" }).click();
   await page.getByText("m2 pozitif sayi olmali.").waitFor();
-  const picture = (hue) => ({
-    name: `foto-${hue}.svg`,
-    mimeType: "image/svg+xml",
-    buffer: Buffer.from(
-      `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 3"><rect width="4" height="3" fill="hsl(${hue} 40% 60%)"/></svg>`,
-    ),
-  });
-  await page.locator(".upload-box input[type=file]").setInputFiles([picture(20), picture(200)]);
+  await page
+    .locator(".upload-box input[type=file]")
+    .setInputFiles([pictureFile(20), pictureFile(200)]);
   await page.locator(".upload-preview-grid .preview-card").nth(1).waitFor();
   await audit(page, "the records tab with records, a selection, messages and photos");
 
@@ -228,7 +229,8 @@ test("every dialog of the main screen is named, takes the focus, keeps Tab insid
       ".pdf-customer-modal",
       async (dialog) => {
         assert.equal(await dialogName(page), name, `${what}: named by its title`);
-        if (what === "owner directory") await dialog.getByRole("button", { name: "Yeni kayit" }).click();
+        if (what === "owner directory")
+          await dialog.getByRole("button", { name: "Yeni kayit" }).click();
         await audit(page, `the ${what} dialog`);
       },
     );

@@ -1,8 +1,9 @@
-// Records of three listings with photos, and the signed-in start over them, for the browser tests.
+// Records of three listings with photos, the signed-in start over them and a picture file to choose,
+// for the browser tests.
 import { openApp, signedInStorage } from "./harness.mjs";
 
 /** A small picture of its own for each record, so cards and the gallery show real photos. */
-export function photo(hue) {
+function photo(hue) {
   const svg =
     `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 300">` +
     `<rect width="400" height="300" fill="hsl(${hue} 35% 72%)"/>` +
@@ -11,7 +12,15 @@ export function photo(hue) {
   return `data:image/svg+xml;base64,${Buffer.from(svg).toString("base64")}`;
 }
 
-export function record(fields) {
+/** A tiny picture file of one colour, as a file chooser would hand it to the page. */
+export function pictureFile(hue) {
+  const svg =
+    `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 3">` +
+    `<rect width="4" height="3" fill="hsl(${hue} 40% 60%)"/></svg>`;
+  return { name: `photo-${hue}.svg`, mimeType: "image/svg+xml", buffer: Buffer.from(svg) };
+}
+
+function record(fields) {
   const empty = Object.fromEntries(
     [
       "propertyAuthorizationNo",

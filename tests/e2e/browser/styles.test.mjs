@@ -4,7 +4,12 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 
 import { openApp, signedInStorage, test } from "./harness.mjs";
-import { openRecordsWithThree, openSignedIn, threeRecords } from "./sample-records.mjs";
+import {
+  openRecordsWithThree,
+  openSignedIn,
+  pictureFile,
+  threeRecords,
+} from "./sample-records.mjs";
 
 const accent = "rgb(155, 107, 67)";
 const accentRing = "rgba(155, 107, 67, 0.18) 0px 0px 0px 4px";
@@ -275,14 +280,9 @@ test("a disabled main button looks like an enabled one, while disabled photo act
     assert.deepEqual(await styleOf(button, look), enabled);
   }
 
-  const picture = (hue) => ({
-    name: `photo-${hue}.svg`,
-    mimeType: "image/svg+xml",
-    buffer: Buffer.from(
-      `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 3"><rect width="4" height="3" fill="hsl(${hue} 40% 60%)"/></svg>`,
-    ),
-  });
-  await page.locator(".upload-box input[type=file]").setInputFiles([picture(20), picture(200)]);
+  await page
+    .locator(".upload-box input[type=file]")
+    .setInputFiles([pictureFile(20), pictureFile(200)]);
   const cards = page.locator(".upload-preview-grid .preview-card");
   await cards.nth(1).waitFor();
 
