@@ -3,6 +3,7 @@ import type { ReactElement } from "react";
 import { describe, expect, it } from "vitest";
 
 import { AccessScreen } from "../account/access-screen";
+import { notPictureNotice } from "../lib/read-picture-files";
 import { defaultSettings } from "../records/company-settings";
 import { SettingsPanel } from "../settings/settings-panel";
 import { renderRecordsPage } from "../testing/records-page-harness";
@@ -47,10 +48,11 @@ const workspaceBlock = (apiNotice: string | null) => (
   />
 );
 
-const settingsPanel = (settingsKept: boolean) => (
+const settingsPanel = ({ settingsKept = true, logoNotice = null as string | null }) => (
   <SettingsPanel
     settings={defaultSettings()}
     settingsKept={settingsKept}
+    logoNotice={logoNotice}
     onFieldChange={none}
     onLogoFile={none}
     onRemoveLogo={none}
@@ -77,10 +79,17 @@ const lines: [string, () => ReactElement, () => ReactElement, "alert" | "status"
   ],
   [
     "the storage notice",
-    () => settingsPanel(true),
-    () => settingsPanel(false),
+    () => settingsPanel({}),
+    () => settingsPanel({ settingsKept: false }),
     "alert",
     "Ayarlar kaydedilemedi: tarayici depolama alani dolu.",
+  ],
+  [
+    "the logo notice",
+    () => settingsPanel({}),
+    () => settingsPanel({ logoNotice: notPictureNotice(["logo.jpg"]) }),
+    "alert",
+    notPictureNotice(["logo.jpg"]),
   ],
 ];
 
@@ -89,13 +98,14 @@ describe("notice lines", () => {
     "%s is put into a live region that was there before it",
     (_, empty, shown, role, text) => {
       const view = render(empty());
-      const region = screen.getByRole(role);
-      expect(region.textContent).toBe("");
+      const before = screen.getAllByRole(role);
+      expect(before.map((region) => region.textContent)).toEqual(before.map(() => ""));
 
       view.rerender(shown());
-      expect(screen.getByRole(role)).toBe(region);
-      expect(region.textContent).toBe(text);
-      expect(region.firstElementChild?.classList.contains("notice-card")).toBe(true);
+      const holding = screen.getAllByRole(role).filter((region) => region.textContent === text);
+      expect(holding).toHaveLength(1);
+      expect(before).toContain(holding[0]);
+      expect(holding[0]!.firstElementChild?.classList.contains("notice-card")).toBe(true);
     },
   );
 
