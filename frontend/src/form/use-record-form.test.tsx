@@ -250,9 +250,13 @@ describe("photos", () => {
     expect(photoOrder()).toEqual(["a.png", "b.png", "c.png"].map(dataUrlOf));
 
     const [first, , last] = photoCards();
-    expect(within(first!).getByRole("button", { name: "\u2039" })).toHaveProperty("disabled", true);
+    // The arrows are named for what they do and still show as arrows.
+    const toLeft = within(first!).getByRole("button", { name: "Gorseli sola tasi" });
+    const toRight = within(last!).getByRole("button", { name: "Gorseli saga tasi" });
+    expect([toLeft.textContent, toRight.textContent]).toEqual(["\u2039", "\u203A"]);
+    expect(toLeft).toHaveProperty("disabled", true);
     expect(within(first!).getByRole("button", { name: "Kapak" })).toHaveProperty("disabled", true);
-    expect(within(last!).getByRole("button", { name: "\u203A" })).toHaveProperty("disabled", true);
+    expect(toRight).toHaveProperty("disabled", true);
 
     await userEvent.click(within(last!).getByRole("button", { name: "Kapak" }));
     expect(photoOrder()).toEqual(["c.png", "a.png", "b.png"].map(dataUrlOf));

@@ -2,6 +2,7 @@ import type { ChangeEvent, ReactNode } from "react";
 
 import type { CompanySettings, SettingsField } from "../records/company-settings";
 import { pdfThemes } from "../records/company-settings";
+import { NoticeRegion } from "../ui/notice-region";
 
 interface SettingsPanelProps {
   settings: CompanySettings;
@@ -107,12 +108,16 @@ export function SettingsPanel(props: SettingsPanelProps) {
             </button>
           </div>
         )}
-        {logoNotice && <div className="notice-card danger-notice">{logoNotice}</div>}
-        {!settingsKept && (
-          <div className="notice-card danger-notice">
-            Ayarlar kaydedilemedi: tarayici depolama alani dolu.
-          </div>
-        )}
+        <NoticeRegion role="alert">
+          {logoNotice && <div className="notice-card danger-notice">{logoNotice}</div>}
+        </NoticeRegion>
+        <NoticeRegion role="alert">
+          {!settingsKept && (
+            <div className="notice-card danger-notice">
+              Ayarlar kaydedilemedi: tarayici depolama alani dolu.
+            </div>
+          )}
+        </NoticeRegion>
         {children}
       </div>
     </section>
