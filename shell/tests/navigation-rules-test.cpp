@@ -1,8 +1,8 @@
 #include "app/navigation-rules.h"
 
-#include "app/support-mail.h"
-
 #include <gtest/gtest.h>
+
+#include "app/support-mail.h"
 
 namespace vitrova::app {
 namespace {
@@ -57,7 +57,8 @@ TEST(NavigationRules, TheMainFramesDocumentMustBeOfTheOwnOrigin) {
 
 TEST(SupportMail, OnlyTheUsersClickOnTheSupportLinkOfTheOwnPageStartsTheMailProgram) {
     constexpr std::string_view k_link = "mailto:destek@example.test";
-    const MailNavigation clicked{.uri = k_link, .user_gesture = true, .new_window = false, .page_own_origin = true};
+    const MailNavigation clicked{
+        .uri = k_link, .user_gesture = true, .new_window = false, .page_own_origin = true};
     const struct {
         MailNavigation navigation;
         const char* refusal;
@@ -69,7 +70,10 @@ TEST(SupportMail, OnlyTheUsersClickOnTheSupportLinkOfTheOwnPageStartsTheMailProg
           .new_window = false,
           .page_own_origin = true},
          "the address is not the support address"},
-        {{.uri = "MAILTO:destek@example.test", .user_gesture = true, .new_window = false, .page_own_origin = true},
+        {{.uri = "MAILTO:destek@example.test",
+          .user_gesture = true,
+          .new_window = false,
+          .page_own_origin = true},
          "the address is not the support address"},
         {{.uri = k_link, .user_gesture = false, .new_window = false, .page_own_origin = true},
          "the user did not click it"},

@@ -70,9 +70,9 @@ std::pair<bool, std::string> verify_watching_stderr(const fs::path& dir, std::st
 // What a file may hold besides one code of the form, each checked with exactly its own text.
 TEST_F(ResetCode, AFileHoldingAnythingButOneCodeIsRefused) {
     const std::string sqlite_file = std::string("SQLite format 3") + '\0' + std::string(496, '\1');
-    for (const std::string& content :
-         {sqlite_file, std::string("QMD-WIPEK-4815\nQMD-WIPEK-4816\n"), std::string("qmd-wipek-4815\n"),
-          std::string("QMD-WIPEK-48155\n"), std::string("QMDWIPEK4815\n"), std::string("x QMD-WIPEK-4815\n")}) {
+    for (const std::string& content : {sqlite_file, std::string("QMD-WIPEK-4815\nQMD-WIPEK-4816\n"),
+                                       std::string("qmd-wipek-4815\n"), std::string("QMD-WIPEK-48155\n"),
+                                       std::string("QMDWIPEK4815\n"), std::string("x QMD-WIPEK-4815\n")}) {
         store(content);
         const auto [accepted, written] = verify_watching_stderr(m_dir, core::trim(content));
         EXPECT_FALSE(accepted) << content;
@@ -96,8 +96,10 @@ TEST_F(ResetCode, OnlyAFileThatNoOneElseMayReadOrWriteIsTrusted) {
         {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
              fs::perms::others_read | fs::perms::others_write,
          false, "other users may write it"},
-        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write, false, "other users may write it"},
-        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write, false, "other users may write it"},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write, false,
+         "other users may write it"},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write, false,
+         "other users may write it"},
     };
     for (const auto& c : cases) {
         fs::permissions(m_dir / "reset-code", c.mode);

@@ -239,15 +239,16 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision*
     const NavigationVerdict verdict = uri == nullptr ? NavigationVerdict::ignore : decide_navigation(uri);
     if (verdict == NavigationVerdict::open_with_desktop) {
         // WebKit does not say which frame asked; a frame's script cannot click for the user, though.
-        const std::optional<std::string_view> refused = static_cast<MainWindow*>(self)->m_support_mail.refusal(
-            MailNavigation{.uri = uri,
-                           .user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE,
-                           .new_window = type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION,
-                           .page_own_origin = shows_own_page(view)},
-            SupportMailGate::Clock::now());
+        const std::optional<std::string_view> refused =
+            static_cast<MainWindow*>(self)->m_support_mail.refusal(
+                MailNavigation{.uri = uri,
+                               .user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE,
+                               .new_window = type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION,
+                               .page_own_origin = shows_own_page(view)},
+                SupportMailGate::Clock::now());
         if (refused) {
-            std::fprintf(stderr, "vitrova: a mail link was not opened: %.*s\n", static_cast<int>(refused->size()),
-                         refused->data());
+            std::fprintf(stderr, "vitrova: a mail link was not opened: %.*s\n",
+                         static_cast<int>(refused->size()), refused->data());
         } else {
             open_with_desktop(uri);
         }

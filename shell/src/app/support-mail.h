@@ -16,9 +16,9 @@ namespace vitrova::app {
 
 struct MailNavigation {
     std::string_view uri;
-    bool user_gesture;      // the user's own click, not one made by script
-    bool new_window;        // asked to open in a new window (the support link never does)
-    bool page_own_origin;   // the main frame shows the application's own page
+    bool user_gesture;     // the user's own click, not one made by script
+    bool new_window;       // asked to open in a new window (the support link never does)
+    bool page_own_origin;  // the main frame shows the application's own page
 };
 
 class SupportMailGate {
@@ -26,10 +26,12 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds k_least_interval{1000};
 
-    explicit SupportMailGate(std::string_view support_address) : m_uri("mailto:" + std::string(support_address)) {}
+    explicit SupportMailGate(std::string_view support_address)
+        : m_uri("mailto:" + std::string(support_address)) {}
 
     // Nothing when the mail program may be started now (and the time is noted), else why not.
-    [[nodiscard]] std::optional<std::string_view> refusal(const MailNavigation& navigation, Clock::time_point now) {
+    [[nodiscard]] std::optional<std::string_view> refusal(const MailNavigation& navigation,
+                                                          Clock::time_point now) {
         if (navigation.uri != m_uri) {
             return "the address is not the support address";
         }

@@ -13,7 +13,8 @@ bool on_allowed_port(const url::Url& address, const TestPorts& test_ports) {
     if (!address.port) {
         return true;
     }
-    const std::optional<std::uint16_t>& test_port = address.scheme == "https" ? test_ports.https : test_ports.http;
+    const std::optional<std::uint16_t>& test_port =
+        address.scheme == "https" ? test_ports.https : test_ports.http;
     return test_port && *test_port == *address.port;
 }
 

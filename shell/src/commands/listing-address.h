@@ -19,7 +19,8 @@ inline constexpr std::string_view k_invalid_url = "Gecersiz URL.";
 inline constexpr std::string_view k_host_refused = "Bu adresten ilan aktarmaya izin verilmiyor.";
 
 // Nothing when the address may be fetched, otherwise the whole error text.
-[[nodiscard]] std::optional<std::string> check_listing_url(std::string_view address, const ListingHosts& hosts,
+[[nodiscard]] std::optional<std::string> check_listing_url(std::string_view address,
+                                                           const ListingHosts& hosts,
                                                            const TestPorts& test_ports = {});
 
 // The check's last two steps, for an address already known to start with a

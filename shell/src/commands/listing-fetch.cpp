@@ -41,10 +41,12 @@ constexpr ErrorPrefixes k_image_prefixes{
 // The address check, then one GET.
 [[nodiscard]] core::Result<FetchResponse> checked_get(std::string_view address, const FetchSettings& settings,
                                                       const ErrorPrefixes& prefixes) {
-    if (std::optional<std::string> refused = check_listing_url(address, settings.hosts, settings.test_ports)) {
+    if (std::optional<std::string> refused =
+            check_listing_url(address, settings.hosts, settings.test_ports)) {
         return core::make_error(core::ErrorCode::not_allowed, std::move(*refused));
     }
-    core::Result<url::Url> parsed = allowed_listing_url(address, settings.hosts, nullptr, settings.test_ports);
+    core::Result<url::Url> parsed =
+        allowed_listing_url(address, settings.hosts, nullptr, settings.test_ports);
     if (!parsed) {
         return std::move(parsed).error();
     }

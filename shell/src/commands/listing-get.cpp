@@ -226,7 +226,8 @@ std::variant<FetchResponse, FetchFailure> Client::get(url::Url address) {
             }
             // What came encrypted never goes on in clear: credentials of the address, the page asked for.
             if (address.scheme == "https" && target.value().scheme != "https") {
-                return redirect_failure(sent, "the target " + *m_exchange.location + " leaves https for http");
+                return redirect_failure(sent,
+                                        "the target " + *m_exchange.location + " leaves https for http");
             }
             address = std::move(target).value();
             sent = request_address(address);

@@ -52,7 +52,9 @@ bool is_reset_code_form(std::string_view text) noexcept {
     }
     for (std::size_t i = 0; i < k_form.size(); ++i) {
         const char c = text[i];
-        const bool fits = k_form[i] == 'A' ? is_in(c, 'A', 'Z') : k_form[i] == '0' ? is_in(c, '0', '9') : c == '-';
+        const bool fits = k_form[i] == 'A'   ? is_in(c, 'A', 'Z')
+                          : k_form[i] == '0' ? is_in(c, '0', '9')
+                                             : c == '-';
         if (!fits) {
             return false;
         }

@@ -22,6 +22,7 @@ struct JsonLimits {
 inline constexpr JsonLimits k_argument_limits{.longest_text = 1'100'000'000, .deepest_nesting = 32};
 
 // The parsed value (a discarded one when the text is not JSON), or an error saying which limit it broke.
-[[nodiscard]] core::Result<nlohmann::json> parse_bounded_json(std::string_view text, const JsonLimits& limits);
+[[nodiscard]] core::Result<nlohmann::json> parse_bounded_json(std::string_view text,
+                                                              const JsonLimits& limits);
 
 }  // namespace vitrova::ipc

@@ -166,11 +166,11 @@ TEST_F(ListingFetch, ImageIsADataUrlOfTheBodyWithTheTypeTheServerNames) {
 
 // A photo is shown as its data URL: a type that is not an image's would make it a page of the server's.
 TEST_F(ListingFetch, AnAnswerThatIsNotAnImageIsThePhotoCommandsFailure) {
-    for (const std::string_view type :
-         {"text/html", "text/html;base64,PHNjcmlwdD4", "image/webp%20;%20q=1", "", "application/octet-stream",
-          "image/png,%3Cscript%3E"}) {
+    for (const std::string_view type : {"text/html", "text/html;base64,PHNjcmlwdD4", "image/webp%20;%20q=1",
+                                        "", "application/octet-stream", "image/png,%3Cscript%3E"}) {
         const std::string answer = image(http("/image?type=" + std::string(type)));
-        EXPECT_TRUE(answer.starts_with("<error> Gorsel verisi okunamadi: the type ")) << type << " " << answer;
+        EXPECT_TRUE(answer.starts_with("<error> Gorsel verisi okunamadi: the type "))
+            << type << " " << answer;
         EXPECT_NE(answer.find("is not an image type"), std::string::npos) << answer;
     }
 }
@@ -290,7 +290,8 @@ TEST_F(ListingFetch, ConnectionAndBodyFailuresHaveTheirOwnTexts) {
     EXPECT_GT(refused.size(), std::string_view("<error> Ilan sayfasi okunamadi: ").size());
 
     // The production client trusts the system's roots, which do not know the test authority.
-    const FetchSettings system_roots{.hosts = s_settings->hosts, .test_ports = s_settings->test_ports, .ca_file = ""};
+    const FetchSettings system_roots{
+        .hosts = s_settings->hosts, .test_ports = s_settings->test_ports, .ca_file = ""};
     const core::Result<std::string> untrusted = fetch_listing_html(https("/page"), system_roots);
     ASSERT_FALSE(untrusted.ok());
     EXPECT_TRUE(untrusted.error().message.starts_with("Ilan sayfasi okunamadi: "))

@@ -17,7 +17,11 @@ const db = "sqlite:vitrova.db";
 /** The call's error text; fails when the call succeeded. */
 async function refusal(app, command, args) {
   const answer = await app.invoke(command, args);
-  assert.equal(answer.ok, false, `${command} ${JSON.stringify(args)} answered ${JSON.stringify(answer.value)}`);
+  assert.equal(
+    answer.ok,
+    false,
+    `${command} ${JSON.stringify(args)} answered ${JSON.stringify(answer.value)}`,
+  );
   return answer.error;
 }
 
@@ -61,15 +65,30 @@ test("a hostile top page's SQL reaches no native state: no fts3_tokenizer, PRAGM
   for (const query of refusedStatements) {
     assert.match(await refusal(app, "plugin:sql|execute", sql(query)), /^not authorized/, query);
   }
-  assert.match(await refusal(app, "plugin:sql|select", sql("SELECT * FROM pragma_table_info('properties')")), /./);
+  assert.match(
+    await refusal(app, "plugin:sql|select", sql("SELECT * FROM pragma_table_info('properties')")),
+    /./,
+  );
 
   // The file holds the record table alone, and its settings are SQLite's defaults.
   const file = join(profile.appConfig, "vitrova.db");
-  const schema = execFileSync("sqlite3", ["-readonly", file, "SELECT type || ' ' || name FROM sqlite_master"], {
-    encoding: "utf8",
-  });
-  assert.deepEqual(schema.trim().split("\n"), ["table properties", "index sqlite_autoindex_properties_1"]);
-  assert.equal(execFileSync("sqlite3", ["-readonly", file, "PRAGMA user_version"], { encoding: "utf8" }).trim(), "0");
+  const schema = execFileSync(
+    "sqlite3",
+    ["-readonly", file, "SELECT type || ' ' || name FROM sqlite_master"],
+    {
+      encoding: "utf8",
+    },
+  );
+  assert.deepEqual(schema.trim().split("\n"), [
+    "table properties",
+    "index sqlite_autoindex_properties_1",
+  ]);
+  assert.equal(
+    execFileSync("sqlite3", ["-readonly", file, "PRAGMA user_version"], {
+      encoding: "utf8",
+    }).trim(),
+    "0",
+  );
   assert.equal(existsSync("/tmp/vitrova-hostile.db"), false);
 });
 
@@ -89,7 +108,11 @@ test("a hostile top page plants no reset code and opens no database outside its 
     `sqlite:${join(profile.root, "absolute.db")}`,
     "sqlite::memory:",
   ]) {
-    assert.match(await refusal(app, "plugin:sql|load", { db: name }), /^invalid database name /, name);
+    assert.match(
+      await refusal(app, "plugin:sql|load", { db: name }),
+      /^invalid database name /,
+      name,
+    );
   }
   assert.equal(existsSync(codeFile), false, "no file was made under the reset code's name");
   assert.equal(existsSync(join(profile.root, "absolute.db")), false);
@@ -115,7 +138,9 @@ test("a hostile top page starts no mail program: mailto: from a sandboxed frame,
   await app.execute(`window.__e2eSamePage = true;`);
   await clickButton(app, "Destek");
   const link = await waitFor("the support dialog's link", () =>
-    app.execute(`return document.querySelector('.support-mail-card a')?.getAttribute("href") ?? null;`),
+    app.execute(
+      `return document.querySelector('.support-mail-card a')?.getAttribute("href") ?? null;`,
+    ),
   );
 
   await app.execute(
@@ -140,7 +165,9 @@ test("a hostile top page starts no mail program: mailto: from a sandboxed frame,
 
   // The user's own click still opens it.
   await clickLink(app, "E-posta gonder");
-  await waitFor("the mail handler to receive the address", () => existsSync(received), { timeoutMs: 15000 });
+  await waitFor("the mail handler to receive the address", () => existsSync(received), {
+    timeoutMs: 15000,
+  });
   assert.equal(readFileSync(received, "utf8"), link);
   assert.equal(await app.execute(`return window.__e2eSamePage === true;`), true);
 });

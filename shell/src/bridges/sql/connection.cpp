@@ -30,8 +30,9 @@ core::Result<std::unique_ptr<Connection>> Connection::open(const std::filesystem
     }
     sqlite3* raw = nullptr;
     // Plain file names only (no SQLITE_OPEN_URI), never through a link: the name comes from the page.
-    const int rc = sqlite3_open_v2(file.value().c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int rc =
+        sqlite3_open_v2(file.value().c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     DatabaseHandle db{raw};
     if (rc != SQLITE_OK) {
         return core::make_error(core::ErrorCode::database,

@@ -21,7 +21,8 @@ public:
     // Creates the file's missing folders (0700) and the file (0600), opens
     // the database (never through a link), fences it in (connection-defences.h) and sets the busy
     // timeout, so a second process holding a lock makes us wait rather than fail.
-    [[nodiscard]] static core::Result<std::unique_ptr<Connection>> open(const std::filesystem::path& location);
+    [[nodiscard]] static core::Result<std::unique_ptr<Connection>> open(
+        const std::filesystem::path& location);
 
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -12,27 +12,74 @@ namespace {
 // it is given. Left out on purpose: load_extension, fts3_tokenizer, the sqlite_* functions and
 // everything an extension or a virtual table adds.
 constexpr std::array<std::string_view, 58> k_core_functions = {
-    "abs",           "avg",           "changes",      "char",         "coalesce",
-    "concat",        "concat_ws",     "count",        "current_date", "current_time",
-    "current_timestamp", "date",      "datetime",     "format",       "glob",
-    "group_concat",  "hex",           "ifnull",       "iif",          "instr",
-    "julianday",     "last_insert_rowid", "length",   "like",         "likelihood",
-    "likely",        "lower",         "ltrim",        "max",          "min",
-    "nullif",        "octet_length",  "printf",       "quote",        "random",
-    "randomblob",    "replace",       "round",        "rtrim",        "sign",
-    "soundex",       "strftime",      "string_agg",   "substr",       "substring",
-    "sum",           "time",          "timediff",     "total",        "total_changes",
-    "trim",          "typeof",        "unhex",        "unicode",      "unixepoch",
-    "unlikely",      "upper",         "zeroblob",
+    "abs",
+    "avg",
+    "changes",
+    "char",
+    "coalesce",
+    "concat",
+    "concat_ws",
+    "count",
+    "current_date",
+    "current_time",
+    "current_timestamp",
+    "date",
+    "datetime",
+    "format",
+    "glob",
+    "group_concat",
+    "hex",
+    "ifnull",
+    "iif",
+    "instr",
+    "julianday",
+    "last_insert_rowid",
+    "length",
+    "like",
+    "likelihood",
+    "likely",
+    "lower",
+    "ltrim",
+    "max",
+    "min",
+    "nullif",
+    "octet_length",
+    "printf",
+    "quote",
+    "random",
+    "randomblob",
+    "replace",
+    "round",
+    "rtrim",
+    "sign",
+    "soundex",
+    "strftime",
+    "string_agg",
+    "substr",
+    "substring",
+    "sum",
+    "time",
+    "timediff",
+    "total",
+    "total_changes",
+    "trim",
+    "typeof",
+    "unhex",
+    "unicode",
+    "unixepoch",
+    "unlikely",
+    "upper",
+    "zeroblob",
 };
-
 
 bool is_core_function(const char* name) {
     if (name == nullptr) {
         return false;
     }
     const std::string_view wanted{name};
-    const auto same = [wanted](std::string_view known) { return core::equal_ignoring_ascii_case(known, wanted); };
+    const auto same = [wanted](std::string_view known) {
+        return core::equal_ignoring_ascii_case(known, wanted);
+    };
     return std::ranges::any_of(k_core_functions, same);
 }
 
@@ -144,7 +191,8 @@ int authorize_action(StatementFacts* facts, int action, const char* first, const
             allowed = may_touch(facts, first, database);
             break;
         case SQLITE_UPDATE:  // the page's statements never update: SQLite's own schema writes do
-            allowed = facts != nullptr && facts->changes_schema && is_main(database) && is_schema_table(first);
+            allowed =
+                facts != nullptr && facts->changes_schema && is_main(database) && is_schema_table(first);
             break;
         case SQLITE_READ:
             // A count of rows reads no column and names no database.
@@ -159,8 +207,8 @@ int authorize_action(StatementFacts* facts, int action, const char* first, const
     return allowed ? SQLITE_OK : SQLITE_DENY;
 }
 
-int statement_authorizer(void* facts, int action, const char* first, const char* second,
-                         const char* database, const char* inner) {
+int statement_authorizer(void* facts, int action, const char* first, const char* second, const char* database,
+                         const char* inner) {
     return authorize_action(static_cast<StatementFacts*>(facts), action, first, second, database, inner);
 }
 

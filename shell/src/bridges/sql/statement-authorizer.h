@@ -33,7 +33,7 @@ struct StatementFacts {
                                    const char* database, const char* inner) noexcept;
 
 // The callback to install with sqlite3_set_authorizer, its user data a StatementFacts (or null).
-int statement_authorizer(void* facts, int action, const char* first, const char* second,
-                         const char* database, const char* inner);
+int statement_authorizer(void* facts, int action, const char* first, const char* second, const char* database,
+                         const char* inner);
 
 }  // namespace vitrova::bridges::sql

@@ -45,8 +45,8 @@ core::Result<StatementHandle> prepare_one(sqlite3* db, std::string_view query) {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     // No virtual table either: the table-valued PRAGMA functions and FTS3 are virtual tables.
-    const int rc = sqlite3_prepare_v3(db, query.data(), static_cast<int>(query.size()), SQLITE_PREPARE_NO_VTAB,
-                                      &raw, &tail);
+    const int rc = sqlite3_prepare_v3(db, query.data(), static_cast<int>(query.size()),
+                                      SQLITE_PREPARE_NO_VTAB, &raw, &tail);
     StatementHandle statement{raw};
     if (rc != SQLITE_OK) {
         return sqlite_error(db);
