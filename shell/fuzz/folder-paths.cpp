@@ -21,30 +21,19 @@ namespace {
 namespace fs = std::filesystem;
 using vitrova::fuzz::require;
 
-// The folder itself counts as inside ("sqlite:." names it, and no database opens there).
-bool inside(const fs::path& path, const fs::path& folder) {
-    const auto [in_folder, in_path] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return in_folder == folder.end();
-}
-
 void check_database_name(std::string_view name) {
     const fs::path config_dir = "/home/danisman/.config/com.talvik.vitrova";
     const auto location = vitrova::bridges::sql::resolve_database_name(config_dir, name);
     if (!location) {
         return;
     }
-    const auto* path = std::get_if<fs::path>(&location.value());
-    if (path == nullptr) {
-        require(name == "sqlite::memory:", "only sqlite::memory: is the in-memory database",
-                std::string(name));
-        return;
-    }
-    require(path->native().find('\0') == std::string::npos, "a database path holds no NUL", path->native());
-    require(inside(*path, config_dir), "a database stays inside the configuration folder",
-            std::string(name) + " named " + path->native());
-    for (const fs::path& part : *path) {
-        require(part != "..", "a database path has no \"..\"", path->native());
-    }
+    const fs::path& path = location.value();
+    require(path.native().find('\0') == std::string::npos, "a database path holds no NUL", path.native());
+    // A plain file of the folder itself, never one further down, never the folder.
+    require(path.parent_path() == config_dir, "a database is a file of the configuration folder",
+            std::string(name) + " named " + path.native());
+    require(path.extension() == ".db", "a database file ends in .db", path.native());
+    require(path.filename() != "reset-code", "the reset code is no database", path.native());
 }
 
 // The first part is the path the save dialog returned, the rest the path a write names.

@@ -1,6 +1,6 @@
-// The sql bridge on real connections, a file in a scratch folder and an in-memory database, running
+// The sql bridge on a real connection to the page's database file in a scratch folder, running
 // whatever statements the page sends (the input's parts between NUL bytes, in order; the first byte
-// picks the database and which parts go through select rather than execute). After every call:
+// picks which parts go through select rather than execute). After every call:
 // - no file was opened or removed but the page's database and its journals (a recording VFS,
 //   made the default), and no library was loaded (the VFS loads extensions);
 // - nothing is attached: a connection knows only "main" and "temp";
@@ -296,10 +296,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const bool in_memory = (data[0] & 1U) != 0;
-    const std::string db = in_memory ? "sqlite::memory:" : "sqlite:portfoy.db";
+    // The page can open only a file of its folder (an in-memory name is refused), so every run
+    // goes to the page's own database; the first byte's other bits pick select or execute.
+    const std::string db = "sqlite:vitrova.db";
     const std::filesystem::path config_dir = scratch() / "config";
-    const std::filesystem::path database = config_dir / "portfoy.db";
+    const std::filesystem::path database = config_dir / "vitrova.db";
     const ProcessSettings settings = ProcessSettings::now();
     {
         const std::scoped_lock lock(record().mutex);

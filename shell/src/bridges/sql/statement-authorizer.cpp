@@ -97,6 +97,21 @@ bool take_plain_name(std::string_view& text) {
     return true;
 }
 
+// The actions that name what a statement is, as against what it reads or calls on the way.
+bool is_statement_kind(int action) {
+    switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_TRANSACTION:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_INSERT:
+        case SQLITE_DELETE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 StatementFacts statement_facts(std::string_view query) noexcept {
@@ -154,6 +169,9 @@ int authorize_action(StatementFacts* facts, int action, const char* first, const
             break;
         default:
             break;
+    }
+    if (allowed && facts != nullptr && is_statement_kind(action)) {
+        facts->kind_allowed = true;
     }
     return allowed ? SQLITE_OK : SQLITE_DENY;
 }

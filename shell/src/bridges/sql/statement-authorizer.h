@@ -22,6 +22,11 @@ struct StatementFacts {
     // index of a primary key) are SQLite's own work for it. SQLite asks for them before it asks
     // for the CREATE TABLE itself, so the text must tell.
     bool changes_schema{false};
+    // Set by the authorizer when the statement asked for one of the allowed statements' own actions
+    // (a select, an insert, a delete, a table made or widened, a transaction). Some statements ask
+    // for none at all (REINDEX; VACUUM, whose own work runs only when it steps): without one of these
+    // a statement is refused before it runs.
+    bool kind_allowed{false};
 };
 
 // The facts of one statement's text, read before it is compiled.

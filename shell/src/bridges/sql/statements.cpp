@@ -85,6 +85,8 @@ public:
         sqlite3_set_authorizer(m_db, statement_authorizer, &m_facts);
     }
     ~AuthorizedStatement() { sqlite3_set_authorizer(m_db, statement_authorizer, nullptr); }
+    // Once compiled: whether the statement is of an allowed kind at all.
+    [[nodiscard]] bool kind_allowed() const noexcept { return m_facts.kind_allowed; }
     AuthorizedStatement(const AuthorizedStatement&) = delete;
     AuthorizedStatement& operator=(const AuthorizedStatement&) = delete;
     AuthorizedStatement(AuthorizedStatement&&) = delete;
@@ -95,11 +97,14 @@ private:
     StatementFacts m_facts;
 };
 
-core::Result<StatementHandle> prepare_and_bind(sqlite3* db, std::string_view query,
-                                               const nlohmann::json& values) {
+core::Result<StatementHandle> prepare_and_bind(sqlite3* db, const AuthorizedStatement& authorized,
+                                               std::string_view query, const nlohmann::json& values) {
     auto statement = prepare_one(db, query);
     if (!statement) {
         return statement;
+    }
+    if (statement.value() && !authorized.kind_allowed()) {
+        return core::make_error(core::ErrorCode::database, "not authorized");
     }
     if (statement.value()) {
         if (auto bound = bind_parameters(statement.value().get(), values); !bound) {
@@ -113,7 +118,7 @@ core::Result<StatementHandle> prepare_and_bind(sqlite3* db, std::string_view que
 
 core::Result<nlohmann::json> run_execute(sqlite3* db, std::string_view query, const nlohmann::json& values) {
     const AuthorizedStatement authorized(db, query);
-    auto statement = prepare_and_bind(db, query, values);
+    auto statement = prepare_and_bind(db, authorized, query, values);
     if (!statement) {
         return std::move(statement).error();
     }
@@ -130,7 +135,7 @@ core::Result<nlohmann::json> run_execute(sqlite3* db, std::string_view query, co
 core::Result<nlohmann::json> run_select(sqlite3* db, std::string_view query, const nlohmann::json& values,
                                         RowSink* sink) {
     const AuthorizedStatement authorized(db, query);
-    auto statement = prepare_and_bind(db, query, values);
+    auto statement = prepare_and_bind(db, authorized, query, values);
     if (!statement) {
         return std::move(statement).error();
     }
