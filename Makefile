@@ -1,7 +1,7 @@
 # Every target installs what it is missing first (scripts/bootstrap is quick when nothing is).
 # The front end is built again only when one of its files, its packages or its VITE_ settings
 # changed; the shell's build then finds the embedded files unchanged and relinks nothing.
-.PHONY: run test build frontend shell install bench serve clean bootstrap
+.PHONY: run test fuzz build frontend shell install bench serve clean bootstrap
 .DELETE_ON_ERROR:
 
 PREFIX ?= /usr/local
@@ -48,6 +48,10 @@ run: build
 
 test:
 	@scripts/run-tests
+
+# The fuzz targets, each for FUZZ_SECONDS (default 180).
+fuzz: bootstrap
+	@scripts/fuzz
 
 install: build
 	scripts/build-shell $(RELEASE_DIR) Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)

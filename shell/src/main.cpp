@@ -146,6 +146,8 @@ int run() {
                       [&shown = *main_window.value()](bool fullscreen) { shown.set_fullscreen(fullscreen); });
 
     gtk_main();
+    // The window is gone: nobody waits for a statement still running.
+    sql.interrupt_running();
     return 0;
 }
 

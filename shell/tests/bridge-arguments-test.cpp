@@ -3,8 +3,10 @@
 #include "bridges/dialog/dialog-arguments.h"
 #include "bridges/fs/fs-arguments.h"
 #include "bridges/sql/sql-arguments.h"
+#include "bridges/sql/sql-bridge.h"
 #include "bridges/window/window-arguments.h"
 #include "call-fixtures.h"
+#include "ipc/bounded-json.h"
 
 namespace vitrova::ipc {
 namespace {
@@ -40,6 +42,57 @@ TEST(BridgeArguments, ReadsTheSqlArguments) {
     const auto close_all = parse_sql_close(call_with("plugin:sql|close", "{}"));
     ASSERT_TRUE(close_all.ok());
     EXPECT_FALSE(close_all.value().db.has_value());
+}
+
+std::string nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// Copying or printing a value recurses once per level: a message nested a million deep (2 MB) would
+// overflow the stack of the thread that reads it.
+TEST(BridgeArguments, AMessageNestedAMillionDeepIsAnErrorAnswer) {
+    const std::string body =
+        R"({"db":"sqlite:vitrova.db","query":"SELECT ?","values":)" + nested(1'000'000) + "}";
+    const auto parsed = parse_sql_statement(call_with("plugin:sql|select", body));
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error().message,
+              "invalid args for command plugin:sql|select: the JSON text nests deeper than 32 levels");
+
+    // Through the bridge's entry point: one error answer, nothing run.
+    bridges::sql::SqlBridge bridge{"/nonexistent/vitrova-config"};
+    AnswerLog log;
+    bridge.handle("select", make_call("plugin:sql|select", body, log));
+    ASSERT_EQ(log.count(), 1U);
+    EXPECT_NE(log.error_text().find("nests deeper"), std::string::npos) << log.error_text();
+}
+
+TEST(BoundedJson, KeepsToItsLimits) {
+    const JsonLimits limits{.longest_text = 100, .deepest_nesting = 3};
+    const struct {
+        std::string text;
+        const char* error;  // null: parsed
+    } cases[] = {
+        {nested(3), nullptr},
+        {R"({"a":[{"b":1}]})", nullptr},
+        {R"({"a":"[[[[[[[[[[[[["})", nullptr},  // brackets in a text nest nothing
+        {nested(4), "the JSON text nests deeper than 3 levels"},
+        {R"({"a":[{"b":[]}]})", "the JSON text nests deeper than 3 levels"},
+        {R"([[[{"b":1}]], 2])", "the JSON text nests deeper than 3 levels"},
+        {"\"" + std::string(99, 'x') + "\"", "the JSON text is longer than 100 bytes"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse_bounded_json(c.text, limits);
+        if (c.error == nullptr) {
+            ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.error().message;
+            EXPECT_EQ(parsed.value(), nlohmann::json::parse(c.text)) << c.text;
+        } else {
+            ASSERT_FALSE(parsed.ok()) << c.text;
+            EXPECT_EQ(parsed.error().message, c.error) << c.text;
+        }
+    }
+    const auto not_json = parse_bounded_json("{\"a\":", limits);
+    ASSERT_TRUE(not_json.ok());
+    EXPECT_TRUE(not_json.value().is_discarded());
 }
 
 TEST(BridgeArguments, ReadsTheSaveDialogOptions) {

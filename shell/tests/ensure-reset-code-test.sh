@@ -31,4 +31,13 @@ replaced=$(XDG_CONFIG_HOME=$home "$script")
 [[ $(cat "$file") != "AAA-BBBBB-1111" && "$replaced" == *"$(cat "$file")"* ]] ||
   fail "a code file that others may write was kept"
 [[ $(stat -c %a "$file") == 600 ]] || fail "the replaced code's mode is $(stat -c %a "$file"), not 600"
+# Nor one that others may read, nor a file that holds anything but one code.
+for content in "AAA-BBBBB-1111" "SQLite format 3" "AAA-BBBBB-1111 AAA-BBBBB-2222" $'AAA-BBBBB-1111\nAAA-BBBBB-2222'; do
+  printf '%s\n' "$content" > "$file"
+  chmod 0600 "$file"
+  [[ "$content" == "AAA-BBBBB-1111" ]] && chmod 0644 "$file"
+  XDG_CONFIG_HOME=$home "$script" > /dev/null
+  [[ $(cat "$file") =~ ^[A-Z]{3}-[A-Z]{5}-[0-9]{4}$ && $(cat "$file") != "AAA-BBBBB-1111" ]] ||
+    fail "a code file holding '$content' (mode $(stat -c %a "$file")) was kept"
+done
 echo "ok"

@@ -10,6 +10,7 @@
 
 #include "app/command-table.h"
 #include "call-fixtures.h"
+#include "core/trim.h"
 #include "ipc/invoke-handler.h"
 
 namespace vitrova::commands {
@@ -27,8 +28,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
+    // As the installation writes it: the user's alone.
     void store(std::string_view content) const {
         std::ofstream(m_dir / "reset-code", std::ios::binary) << content;
+        fs::permissions(m_dir / "reset-code", fs::perms::owner_read | fs::perms::owner_write);
     }
 
     fs::path m_dir;
@@ -64,21 +67,39 @@ std::pair<bool, std::string> verify_watching_stderr(const fs::path& dir, std::st
     return {accepted, testing::internal::GetCapturedStderr()};
 }
 
-TEST_F(ResetCode, OnlyAFileThatNoOneElseMayWriteIsTrusted) {
+// What a file may hold besides one code of the form, each checked with exactly its own text.
+TEST_F(ResetCode, AFileHoldingAnythingButOneCodeIsRefused) {
+    const std::string sqlite_file = std::string("SQLite format 3") + '\0' + std::string(496, '\1');
+    for (const std::string& content : {sqlite_file, std::string("QMD-WIPEK-4815\nQMD-WIPEK-4816\n"),
+                                       std::string("qmd-wipek-4815\n"), std::string("QMD-WIPEK-48155\n"),
+                                       std::string("QMDWIPEK4815\n"), std::string("x QMD-WIPEK-4815\n")}) {
+        store(content);
+        const auto [accepted, written] = verify_watching_stderr(m_dir, core::trim(content));
+        EXPECT_FALSE(accepted) << content;
+        EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+        EXPECT_FALSE(verify_reset_code(m_dir, "QMD-WIPEK-4815")) << content;
+    }
+}
+
+TEST_F(ResetCode, OnlyAFileThatNoOneElseMayReadOrWriteIsTrusted) {
     store("QMD-WIPEK-4815\n");
     const struct {
         fs::perms mode;
         bool accepted;
+        const char* reason;
     } cases[] = {
-        {fs::perms::owner_read | fs::perms::owner_write, true},
-        {fs::perms::owner_read, true},
+        {fs::perms::owner_read | fs::perms::owner_write, true, ""},
+        {fs::perms::owner_read, true, ""},
         {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-         true},
+         false, "other users may read it"},
+        {fs::perms::owner_read | fs::perms::group_read, false, "other users may read it"},
         {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
              fs::perms::others_read | fs::perms::others_write,
-         false},
-        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write, false},
-        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write, false},
+         false, "other users may write it"},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write, false,
+         "other users may write it"},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write, false,
+         "other users may write it"},
     };
     for (const auto& c : cases) {
         fs::permissions(m_dir / "reset-code", c.mode);
@@ -88,7 +109,7 @@ TEST_F(ResetCode, OnlyAFileThatNoOneElseMayWriteIsTrusted) {
             EXPECT_EQ(written, "") << static_cast<int>(c.mode);
         } else {
             EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
-            EXPECT_NE(written.find("other users may write it"), std::string::npos) << written;
+            EXPECT_NE(written.find(c.reason), std::string::npos) << written;
         }
     }
 }

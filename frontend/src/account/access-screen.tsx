@@ -1,5 +1,7 @@
 import type { FormEvent } from "react";
 
+import { NoticeRegion } from "../ui/notice-region";
+
 export type AccessMode = "create" | "reset" | "sign-in";
 
 export type AccessField =
@@ -133,7 +135,9 @@ export function AccessScreen(props: AccessScreenProps) {
             <input {...input} required {...field(name)} />
           </label>
         ))}
-        {accessError && <div className="notice-card danger-notice">{accessError}</div>}
+        <NoticeRegion role="alert">
+          {accessError && <div className="notice-card danger-notice">{accessError}</div>}
+        </NoticeRegion>
         <button type="submit" className="primary-button">
           {submitLabels[mode]}
         </button>

@@ -8,6 +8,7 @@ import { useImporter } from "../importer/use-importer";
 import { usePortfolio } from "../portfolio/use-portfolio";
 import { useOwnerDirectory } from "../owners/use-owner-directory";
 import type { PropertyRecord } from "../records/property-record";
+import { useRecordMirror, useRecordOwner } from "../records/use-record-owner";
 import { SupportDialog } from "../settings/support-dialog";
 import { DialogBoundary, TabPageBoundary } from "../ui/render-fault-boundary";
 import { useCompanySettings } from "../settings/use-company-settings";
@@ -35,14 +36,17 @@ export function App() {
   const owners = useOwnerDirectory({ recordList });
   const access = useAccessGate({ onSignedOut: showRecords });
   const { companySettings } = settings;
-  const shared = { recordList, setRecordList, setNotice };
+  // Every change of the records goes through their one owner: workspace mirror, store, list.
+  const recordOwner = useRecordOwner(setRecordList);
+  const { records } = recordOwner;
+  const shared = { recordList, records, setNotice };
   const { sessionEmail } = access;
   const workspace = useSharedWorkspace({ ...shared, companySettings, sessionEmail });
+  useRecordMirror(recordOwner, workspace.mirror);
   useRecordsOnStart({ setRecordList, setNotice, setLoading });
-  const { mirror } = workspace;
-  const form = useRecordForm({ ...shared, mirror });
+  const form = useRecordForm(shared);
   const { editingId, resetForm } = form;
-  const portfolio = usePortfolio({ ...shared, mirror, editingId, resetForm });
+  const portfolio = usePortfolio({ ...shared, editingId, resetForm });
   const documents = useDocumentRequests({ ...shared, companySettings });
   const importer = useImporter({ ...shared, setDraft: form.setDraft, showRecords });
 

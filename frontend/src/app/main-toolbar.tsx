@@ -10,25 +10,41 @@ interface MainToolbarProps {
   onSignOut: () => void;
 }
 
+interface TabButtonProps {
+  tab: ActiveTab;
+  activeTab: ActiveTab;
+  onSelectTab: (tab: ActiveTab) => void;
+  children: string;
+}
+
+function TabButton({ tab, activeTab, onSelectTab, children }: TabButtonProps) {
+  const current = tab === activeTab;
+  return (
+    <button
+      type="button"
+      className={current ? "active" : undefined}
+      aria-current={current ? "page" : undefined}
+      onClick={() => onSelectTab(tab)}
+    >
+      {children}
+    </button>
+  );
+}
+
 export function MainToolbar(props: MainToolbarProps) {
   const { activeTab, recordCount, sessionEmail, onSelectTab, onOpenSupport, onSignOut } = props;
   return (
     <header className="app-toolbar">
+      {/* The tabs are plain buttons that change the page, moved between with Tab as any button (the
+          keys are fixed), so the one showing is marked as the current page rather than as a tab
+          selected in a tab list that the arrow keys would walk. */}
       <div className="top-tabs">
-        <button
-          type="button"
-          className={activeTab === "records" ? "active" : undefined}
-          onClick={() => onSelectTab("records")}
-        >
+        <TabButton tab="records" activeTab={activeTab} onSelectTab={onSelectTab}>
           Kayit ve Liste
-        </button>
-        <button
-          type="button"
-          className={activeTab === "settings" ? "active" : undefined}
-          onClick={() => onSelectTab("settings")}
-        >
+        </TabButton>
+        <TabButton tab="settings" activeTab={activeTab} onSelectTab={onSelectTab}>
           Firma Ayarlari
-        </button>
+        </TabButton>
       </div>
       <div className="toolbar-support">
         <button type="button" className="secondary-button compact-button" onClick={onOpenSupport}>

@@ -80,6 +80,7 @@ describe("a part of the screen that cannot be drawn", () => {
       await press(open);
 
       expect(screen.getByText(notice).className).toBe("notice-card danger-notice");
+      expect(screen.getByText(notice).parentElement!.getAttribute("role")).toBe("alert");
       expect(screen.getByText("1 ilan kayitli")).toBeTruthy();
       expect(errorLog).toHaveBeenCalledWith(
         "Ekran gosterilemedi:",

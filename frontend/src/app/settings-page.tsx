@@ -25,6 +25,7 @@ export function SettingsPage(props: SettingsPageProps) {
       <SettingsPanel
         settings={settings.companySettings}
         settingsKept={settings.settingsKept}
+        logoNotice={settings.logoNotice}
         onFieldChange={settings.setField}
         onLogoFile={(event) => void settings.setLogoFromFile(event)}
         onRemoveLogo={settings.removeLogo}

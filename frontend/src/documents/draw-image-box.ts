@@ -1,6 +1,7 @@
 import type { jsPDF } from "jspdf";
 
 import { imageFormatOf } from "./image-format";
+import { undecodablePicture } from "./picture-header";
 import { drawText } from "./pdf-text";
 
 const panelText = [40, 52, 71] as const;
@@ -65,12 +66,28 @@ export function drawImageBox(
     return;
   }
   try {
-    const { width, height } = doc.getImageProperties(picture);
+    const { width, height } = decodablePictureProperties(doc, picture);
     const placed = fitImageInBox(width, height, x, y, w, h);
     doc.setFillColor(238, 232, 222);
     doc.roundedRect(x, y, w, h, 6, 6, "F");
     doc.addImage(picture, format, placed.x, placed.y, placed.width, placed.height);
   } catch {
+    // A picture the writer cannot decode fails here too: embedded, it would damage the document.
+    throwIfUndecodable(picture);
     doc.addImage(picture, format, x, y, w, h);
   }
+}
+
+function throwIfUndecodable(picture: string): void {
+  const reason = undecodablePicture(picture);
+  if (reason !== null) throw new Error(reason);
+}
+
+/**
+ * The writer reads a size of 0 × 0 from bytes it cannot decode and would embed them as they are;
+ * such a picture fails before that.
+ */
+function decodablePictureProperties(doc: jsPDF, picture: string) {
+  throwIfUndecodable(picture);
+  return doc.getImageProperties(picture);
 }

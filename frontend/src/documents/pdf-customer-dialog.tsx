@@ -1,3 +1,5 @@
+import { useId } from "react";
+
 import { DialogFrame } from "../ui/dialog-frame";
 import type { CustomerDetails } from "../records/pdf-request";
 
@@ -31,13 +33,15 @@ export function PdfCustomerDialog({
   onConfirm,
   onClose,
 }: PdfCustomerDialogProps) {
+  const titleId = useId();
   return (
     <DialogFrame
       frameClass="pdf-customer-modal"
       contentClass="pdf-customer-content"
+      titleId={titleId}
       onClose={onClose}
     >
-      <h3>Müşteri bilgisi</h3>
+      <h3 id={titleId}>Müşteri bilgisi</h3>
       <p>Bilgi girersen PDF içine eklenir. Boş bırakırsan belge bilgisiz iner.</p>
       {rows.map((row) => (
         <div className="form-row" key={row[0].field}>

@@ -1,3 +1,5 @@
+import { useId } from "react";
+
 import { DialogFrame } from "../ui/dialog-frame";
 
 interface PdfPreviewDialogProps {
@@ -7,13 +9,16 @@ interface PdfPreviewDialogProps {
 
 /** Shows a brochure in the web view's own PDF viewer without saving it. */
 export function PdfPreviewDialog({ url, onClose }: PdfPreviewDialogProps) {
+  // The frame's own title names the dialog, which shows no heading.
+  const titleId = useId();
   return (
     <DialogFrame
       frameClass="pdf-preview-modal"
       contentClass="pdf-preview-content"
+      titleId={titleId}
       onClose={onClose}
     >
-      <iframe title="PDF onizleme" src={url} />
+      <iframe id={titleId} title="PDF onizleme" src={url} />
     </DialogFrame>
   );
 }

@@ -184,6 +184,7 @@ describe("a brochure request", () => {
       "PDF kaydedilemedi. Lutfen farkli bir klasor secip tekrar deneyin.",
     );
     expect(screen.getByText(pdfNotice(harness)!).className).toBe("notice-card");
+    expect(screen.getByText(pdfNotice(harness)!).parentElement!.getAttribute("role")).toBe("alert");
     expect(fieldValues(customerDialog()!)).toEqual(typedDetails);
     expect(consoleError).toHaveBeenCalledWith("PDF kayit islemi basarisiz:", "permission denied");
 

@@ -59,13 +59,23 @@ function PhotoCard(props: PhotoCardProps) {
     >
       <img src={image} alt={`Onizleme ${position + 1}`} decoding="async" />
       <div className="preview-card-actions">
-        <button type="button" disabled={position === 0} onClick={() => props.onMoveLeft(position)}>
+        <button
+          type="button"
+          aria-label="Gorseli sola tasi"
+          disabled={position === 0}
+          onClick={() => props.onMoveLeft(position)}
+        >
           {"\u2039"}
         </button>
         <button type="button" disabled={position === 0} onClick={() => props.onMakeCover(position)}>
           Kapak
         </button>
-        <button type="button" disabled={isLast} onClick={() => props.onMoveRight(position)}>
+        <button
+          type="button"
+          aria-label="Gorseli saga tasi"
+          disabled={isLast}
+          onClick={() => props.onMoveRight(position)}
+        >
           {"\u203A"}
         </button>
       </div>

@@ -1,3 +1,4 @@
+import { NoticeRegion } from "../ui/notice-region";
 import { DraftFields } from "./draft-fields";
 import { PhotoGrid } from "./photo-grid";
 import { PhotoPicker } from "./photo-picker";
@@ -17,15 +18,21 @@ export function RecordFormPanel({ form, notice, pdfNotice, loading }: RecordForm
   const isEditing = form.editingId !== null;
   return (
     <section className="panel form-panel">
-      {notice && <div className="notice-card">{notice}</div>}
-      {pdfNotice && <div className="notice-card">{pdfNotice}</div>}
-      {validationErrors.length > 0 && (
-        <div className="notice-card danger-notice">
-          {validationErrors.map((message) => (
-            <p key={message}>{message}</p>
-          ))}
-        </div>
-      )}
+      <NoticeRegion role="alert">
+        {notice && <div className="notice-card">{notice}</div>}
+      </NoticeRegion>
+      <NoticeRegion role="alert">
+        {pdfNotice && <div className="notice-card">{pdfNotice}</div>}
+      </NoticeRegion>
+      <NoticeRegion role="alert">
+        {validationErrors.length > 0 && (
+          <div className="notice-card danger-notice">
+            {validationErrors.map((message) => (
+              <p key={message}>{message}</p>
+            ))}
+          </div>
+        )}
+      </NoticeRegion>
 
       <div className="panel-heading">
         <div>

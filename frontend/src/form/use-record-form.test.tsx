@@ -40,12 +40,18 @@ const required = {
   Ilce: "Urla",
 };
 
-function png(name: string): File {
-  return new File([name], name, { type: "image/png" });
+// Each photo a PNG signature followed by its own name, so that it is a picture and its data URL tells
+// it apart.
+const pngSignature = "\x89PNG\r\n\x1a\n";
+
+/** A PNG holding `name`, as a file named `fileName` of the declared `type`. */
+function png(name: string, fileName = name, type = "image/png"): File {
+  const bytes = Uint8Array.from(pngSignature + name, (character) => character.charCodeAt(0));
+  return new File([bytes], fileName, { type });
 }
 
 function dataUrlOf(name: string): string {
-  return `data:image/png;base64,${btoa(name)}`;
+  return `data:image/png;base64,${btoa(pngSignature + name)}`;
 }
 
 function photoCards(): HTMLElement[] {
@@ -58,7 +64,10 @@ function photoOrder(): string[] {
 
 async function addPhotos(...names: string[]) {
   const input = document.querySelector<HTMLInputElement>('.upload-box input[type="file"]')!;
-  await userEvent.upload(input, names.map(png));
+  await userEvent.upload(
+    input,
+    names.map((name) => png(name)),
+  );
   await screen.findAllByAltText(`Onizleme ${names.length}`);
 }
 
@@ -241,9 +250,13 @@ describe("photos", () => {
     expect(photoOrder()).toEqual(["a.png", "b.png", "c.png"].map(dataUrlOf));
 
     const [first, , last] = photoCards();
-    expect(within(first!).getByRole("button", { name: "\u2039" })).toHaveProperty("disabled", true);
+    // The arrows are named for what they do and still show as arrows.
+    const toLeft = within(first!).getByRole("button", { name: "Gorseli sola tasi" });
+    const toRight = within(last!).getByRole("button", { name: "Gorseli saga tasi" });
+    expect([toLeft.textContent, toRight.textContent]).toEqual(["\u2039", "\u203A"]);
+    expect(toLeft).toHaveProperty("disabled", true);
     expect(within(first!).getByRole("button", { name: "Kapak" })).toHaveProperty("disabled", true);
-    expect(within(last!).getByRole("button", { name: "\u203A" })).toHaveProperty("disabled", true);
+    expect(toRight).toHaveProperty("disabled", true);
 
     await userEvent.click(within(last!).getByRole("button", { name: "Kapak" }));
     expect(photoOrder()).toEqual(["c.png", "a.png", "b.png"].map(dataUrlOf));
@@ -270,6 +283,19 @@ describe("photos", () => {
     expect(fireEvent.dragOver(photoCards()[0]!, { dataTransfer: outside })).toBe(false);
     expect(fireEvent.drop(photoCards()[0]!, { dataTransfer: outside })).toBe(false);
     expect(photoOrder()).toEqual(["a.png", "b.png"].map(dataUrlOf));
+  });
+
+  it("refuses chosen files that are no pictures, naming them, and adds the others as their bytes say", async () => {
+    const page = renderRecordsPage();
+    const input = document.querySelector<HTMLInputElement>('.upload-box input[type="file"]')!;
+    const note = (name: string) =>
+      new File(["alici ile gorusme notu"], name, { type: "image/jpeg" });
+    const pngNamedJpeg = png("kapak", "kapak.jpg", "image/jpeg");
+    await userEvent.upload(input, [note("not.jpg"), pngNamedJpeg, png("b.png"), note("liste.jpg")]);
+    expect(await screen.findByText("not.jpg, liste.jpg gorsel dosyasi degil.")).toBeTruthy();
+    expect(page.state().draft.images).toEqual([dataUrlOf("kapak"), dataUrlOf("b.png")]);
+    expect(photoCards()).toHaveLength(2);
+    expect(input.value).toBe("");
   });
 
   it("adds none of the photos and names the unreadable file in the notice line", async () => {

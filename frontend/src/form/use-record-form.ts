@@ -1,12 +1,10 @@
 import type { ChangeEvent, DragEvent, FormEvent } from "react";
 import { useCallback, useState } from "react";
 
-import { readFilesAsDataUrls } from "../lib/read-files-as-data-urls";
-import type { Setter } from "../lib/setter";
+import { notPictureNotice, readPictureFiles } from "../lib/read-picture-files";
 import { errorText } from "../ipc/invoke";
 import type { PropertyRecord } from "../records/property-record";
-import type { RecordMirror } from "../records/record-mirror";
-import { upsertRecord } from "../records/record-store";
+import type { RecordOwner } from "../records/record-owner";
 import {
   makeCoverPhotoIn,
   movePhoto,
@@ -24,18 +22,16 @@ import {
   saveFailedLogPrefix,
   saveFailedNotice,
 } from "./record-save";
-import { sortByLastChange } from "../records/record-order";
 import { validateDraft } from "./validate-draft";
 
 const photoReadLogPrefix = "Fotograf okunamadi:";
 
 export interface RecordFormInputs {
   recordList: PropertyRecord[];
-  setRecordList: Setter<PropertyRecord[]>;
+  /** Where a saved record goes: the shared workspace while a session is in force, store and list. */
+  records: RecordOwner;
   /** The records panel's notice line. */
   setNotice: (notice: string | null) => void;
-  /** Where a saved record goes first while a shared workspace session is in force. */
-  mirror: RecordMirror;
 }
 
 /**
@@ -43,7 +39,7 @@ export interface RecordFormInputs {
  * and whether a save is under way; its handlers: field edits, photos and their order, editing and
  * saving.
  */
-export function useRecordForm({ recordList, setRecordList, setNotice, mirror }: RecordFormInputs) {
+export function useRecordForm({ recordList, records, setNotice }: RecordFormInputs) {
   const [draft, setDraft] = useState<PropertyDraft>(emptyDraft);
   const [editingId, setEditingId] = useState<string | null>(null);
   const [dragIndex, setDragIndex] = useState<number | null>(null);
@@ -88,9 +84,10 @@ export function useRecordForm({ recordList, setRecordList, setNotice, mirror }: 
       const input = event.currentTarget;
       const files = input.files ? Array.from(input.files) : [];
       try {
-        const photos = await readFilesAsDataUrls(files);
+        const { pictures, refused } = await readPictureFiles(files);
         // Appended to the draft as it is now: a reset during the reads leaves them in the new draft.
-        if (photos.length > 0) changeImages((images) => [...images, ...photos]);
+        if (pictures.length > 0) changeImages((images) => [...images, ...pictures]);
+        if (refused.length > 0) setNotice(notPictureNotice(refused));
         input.value = "";
       } catch (error) {
         console.error(photoReadLogPrefix, error);
@@ -168,22 +165,14 @@ export function useRecordForm({ recordList, setRecordList, setNotice, mirror }: 
             setNotice(duplicateListingNotice);
             return;
           }
-          let updated = editedRecord(stored, submitted, now);
           // The shared workspace's copy, with its photo addresses, is the one kept locally.
-          if (mirror.active) updated = await mirror.push(updated);
-          await upsertRecord(updated);
-          setRecordList((list) =>
-            sortByLastChange(list.map((record) => (record.id === editingId ? updated : record))),
-          );
+          await records.saveEdited(editedRecord(stored, submitted, now));
         } else {
           if (isDuplicateListingNo(recordList, submitted.listingNo, null)) {
             setNotice(duplicateListingNotice);
             return;
           }
-          let record = newRecordFromDraft(submitted, crypto.randomUUID(), now);
-          if (mirror.active) record = await mirror.push(record);
-          await upsertRecord(record);
-          setRecordList((list) => [record, ...list]);
+          await records.saveNew(newRecordFromDraft(submitted, crypto.randomUUID(), now));
         }
         resetForm();
       } catch (error) {
@@ -193,17 +182,7 @@ export function useRecordForm({ recordList, setRecordList, setNotice, mirror }: 
         setSaving(false);
       }
     },
-    [
-      draft,
-      editingId,
-      mirror,
-      recordList,
-      resetForm,
-      setNotice,
-      setRecordList,
-      setSaving,
-      setValidationErrors,
-    ],
+    [draft, editingId, recordList, records, resetForm, setNotice, setSaving, setValidationErrors],
   );
 
   return {

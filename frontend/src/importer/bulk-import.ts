@@ -1,5 +1,4 @@
-import type { PropertyRecord } from "../records/property-record";
-import { upsertRecord } from "../records/record-store";
+import type { AddOne } from "../records/record-owner";
 import { normalizeListingNo } from "../records/listing-number";
 import { bulkImportedRecord, isTakenKey } from "./import-rules";
 import type { ImportCandidate, ImportPreview } from "./import-types";
@@ -47,14 +46,14 @@ export async function buildPreviews(
 }
 
 /**
- * Stores each preview as a new record, one after another, skipping listing numbers among `known` or
- * stored earlier in the run; returns the number skipped. Each stored record is appended to `created`
- * as soon as it is stored, so after a failure the caller still knows which ones are in the store.
+ * Stores each preview as a new record through `add`, one after another, skipping listing numbers
+ * among `known` or stored earlier in the run; returns the number skipped. A failing store ends the
+ * run with its failure.
  */
 export async function storePreviews(
   previews: readonly ImportPreview[],
   known: ReadonlySet<string>,
-  created: PropertyRecord[],
+  add: AddOne,
 ): Promise<number> {
   let skipped = 0;
   const saved = new Set<string>();
@@ -65,9 +64,7 @@ export async function storePreviews(
       skipped += 1;
       continue;
     }
-    const record = bulkImportedRecord(preview.data, crypto.randomUUID(), now);
-    await upsertRecord(record);
-    created.push(record);
+    await add(bulkImportedRecord(preview.data, crypto.randomUUID(), now));
     if (key) saved.add(key);
   }
   return skipped;

@@ -1,3 +1,4 @@
+import { NoticeRegion } from "../ui/notice-region";
 import { ImportCandidateBox } from "./import-candidate-box";
 import { ImportPreviewBox } from "./import-preview-box";
 import type { Importer } from "./use-importer";
@@ -38,7 +39,9 @@ export function ImportPanel({ loading, importer }: ImportPanelProps) {
             onChange={(event) => importer.changeUrl(event.currentTarget.value)}
           />
         </label>
-        {importNotice ? <div className="notice-card">{importNotice}</div> : null}
+        <NoticeRegion role="status">
+          {importNotice ? <div className="notice-card">{importNotice}</div> : null}
+        </NoticeRegion>
         <div className="form-actions">
           <button type="submit" className="primary-button" disabled={importBusy || loading}>
             {importBusy ? "Ilan okunuyor..." : "Siteden forma aktar"}

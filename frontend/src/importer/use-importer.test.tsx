@@ -7,6 +7,7 @@ import type * as invokeModule from "../ipc/invoke";
 import { emptyDraft } from "../records/property-draft";
 import type { PropertyRecord } from "../records/property-record";
 import { upsertRecord } from "../records/record-store";
+import { useRecordOwner } from "../records/use-record-owner";
 import { makeRecord } from "../testing/record-fixtures";
 import { ImportPanel } from "./import-panel";
 import { useImporter } from "./use-importer";
@@ -77,7 +78,8 @@ function renderPanel(records: PropertyRecord[] = []) {
     const [editingId, setEditingId] = useState<string | null>(null);
     const [activeTab, setActiveTab] = useState<"records" | "settings">("records");
     const showRecords = useCallback(() => setActiveTab("records"), []);
-    const importer = useImporter({ recordList, setRecordList, setDraft, setNotice, showRecords });
+    const owner = useRecordOwner(setRecordList).records;
+    const importer = useImporter({ recordList, records: owner, setDraft, setNotice, showRecords });
     const held = { recordList, setRecordList, loading, setLoading, notice, setNotice };
     const form = { draft, setDraft, editingId, setEditingId, activeTab, setActiveTab };
     return { ...importer, ...held, ...form, importer };

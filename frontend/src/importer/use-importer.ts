@@ -4,7 +4,7 @@ import { useCallback, useState } from "react";
 import type { Setter } from "../lib/setter";
 import type { PropertyDraft } from "../records/property-draft";
 import type { PropertyRecord } from "../records/property-record";
-import { sortByLastChange } from "../records/record-order";
+import type { RecordOwner } from "../records/record-owner";
 import { buildPreviews, storePreviews } from "./bulk-import";
 import {
   bulkSaveFailureNotice,
@@ -39,7 +39,8 @@ import { parseListingSource } from "./lazy-listing-parse";
 
 export interface ImporterInputs {
   recordList: PropertyRecord[];
-  setRecordList: Setter<PropertyRecord[]>;
+  /** Where the bulk save stores its records and shows them. */
+  records: RecordOwner;
   /** The record form's draft, which a single import is laid over. */
   setDraft: Setter<PropertyDraft>;
   /** The records panel's notice line. */
@@ -54,7 +55,7 @@ export interface ImporterInputs {
  * preview and save. Each operation works on the lists as they were when it started.
  */
 export function useImporter(inputs: ImporterInputs) {
-  const { recordList, setRecordList, setDraft, setNotice, showRecords } = inputs;
+  const { recordList, records, setDraft, setNotice, showRecords } = inputs;
   const [importUrl, setImportUrl] = useState("");
   const [importNotice, setImportNotice] = useState<string | null>(null);
   const [importBusy, setImportBusy] = useState(false);
@@ -150,19 +151,17 @@ export function useImporter(inputs: ImporterInputs) {
   const saveImportPreviews = useCallback(async () => {
     setBulkBusy(true);
     setImportNotice(previewsSavingNotice(importPreviews.length));
-    const created: PropertyRecord[] = [];
-    const putCreatedFirst = () =>
-      setRecordList((current) => sortByLastChange([...created, ...current]));
     try {
-      const skipped = await storePreviews(importPreviews, listingKeys(recordList), created);
-      putCreatedFirst();
+      // The records stored before a failure are shown too, so a repeated save skips them as recorded.
+      const skipped = await records.addMany((add) =>
+        storePreviews(importPreviews, listingKeys(recordList), add),
+      );
       setImportPreviews([]);
       showRecords();
-      setImportNotice(previewsSavedNotice(created.length, skipped));
+      // Every preview is either stored or skipped.
+      setImportNotice(previewsSavedNotice(importPreviews.length - skipped, skipped));
     } catch (error) {
       console.error(bulkSaveLogPrefix, error);
-      // The records stored before the failure are shown, so a repeated save skips them as recorded.
-      if (created.length > 0) putCreatedFirst();
       setImportNotice(bulkSaveFailureNotice(error));
     } finally {
       setBulkBusy(false);
@@ -170,9 +169,9 @@ export function useImporter(inputs: ImporterInputs) {
   }, [
     importPreviews,
     recordList,
+    records,
     setBulkBusy,
     setImportNotice,
-    setRecordList,
     setImportPreviews,
     showRecords,
   ]);

@@ -1,4 +1,5 @@
-const focusable = [
+/** The controls that can take the keyboard focus, as one selector. */
+export const focusable = [
   "a[href]",
   "button:not(:disabled)",
   "input:not(:disabled)",

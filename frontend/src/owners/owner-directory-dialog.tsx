@@ -1,3 +1,5 @@
+import { useId } from "react";
+
 import { DialogFrame } from "../ui/dialog-frame";
 import type { ManualOwner } from "./manual-owner";
 import type { OwnerListEntry } from "./owner-directory";
@@ -22,6 +24,7 @@ function orDash(text: string): string {
 export function OwnerDirectoryDialog(props: OwnerDirectoryDialogProps) {
   const { entries, formOpen, draft, onDraftChange, onToggleForm, onCancelDraft, onSave, onClose } =
     props;
+  const titleId = useId();
 
   const field = (name: OwnerDraftField) => ({
     value: draft[name],
@@ -48,10 +51,11 @@ export function OwnerDirectoryDialog(props: OwnerDirectoryDialogProps) {
     <DialogFrame
       frameClass="pdf-customer-modal"
       contentClass="pdf-customer-content owner-list-content"
+      titleId={titleId}
       onClose={onClose}
       topActions={topActions}
     >
-      <h3>Mülk sahibi bilgileri</h3>
+      <h3 id={titleId}>Mülk sahibi bilgileri</h3>
       <p>Kayıtlara girilen mülk sahibi bilgileri burada listelenir.</p>
       {formOpen && (
         <div className="owner-inline-form">

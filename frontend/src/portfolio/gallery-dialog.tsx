@@ -1,3 +1,5 @@
+import { useId } from "react";
+
 import type { PropertyRecord } from "../records/property-record";
 import { DialogFrame } from "../ui/dialog-frame";
 import type { GalleryDirection } from "./gallery-step";
@@ -20,8 +22,14 @@ export function GalleryDialog({
   onStep,
   onSelect,
 }: GalleryDialogProps) {
+  const titleId = useId();
   return (
-    <DialogFrame frameClass="gallery-modal" contentClass="gallery-content" onClose={onClose}>
+    <DialogFrame
+      frameClass="gallery-modal"
+      contentClass="gallery-content"
+      titleId={titleId}
+      onClose={onClose}
+    >
       <div className="gallery-stage">
         <button type="button" className="nav-button" onClick={() => onStep("prev")}>
           Geri
@@ -34,7 +42,7 @@ export function GalleryDialog({
       <div className="gallery-strip">
         <div>
           <span className="panel-kicker">{record.listingNo}</span>
-          <h3>{record.title}</h3>
+          <h3 id={titleId}>{record.title}</h3>
         </div>
         <div className="thumb-row">
           {images.map((image, position) => (

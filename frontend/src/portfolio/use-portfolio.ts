@@ -1,10 +1,8 @@
 import { useCallback, useEffect, useMemo, useState } from "react";
 
-import type { Setter } from "../lib/setter";
 import { imagesOrPlaceholder } from "../records/placeholder-image";
 import type { PropertyRecord } from "../records/property-record";
-import type { RecordMirror } from "../records/record-mirror";
-import { deleteRecord } from "../records/record-store";
+import type { RecordOwner } from "../records/record-owner";
 import { statusKey } from "../records/status-rules";
 import { filterRecords } from "./filter-records";
 import { setMainFullscreen } from "./fullscreen";
@@ -19,11 +17,10 @@ export const nothingSelectedNotice = "Lutfen silmek icin en az bir kayit secin."
 
 export interface PortfolioInputs {
   recordList: PropertyRecord[];
-  setRecordList: Setter<PropertyRecord[]>;
+  /** Where a record is removed: the shared workspace while a session is in force, store and list. */
+  records: RecordOwner;
   /** The records panel's notice line. */
   setNotice: (notice: string | null) => void;
-  /** Where a removed record goes first while a shared workspace session is in force. */
-  mirror: RecordMirror;
   /** The record the form edits, and how to empty the form when that record is removed. */
   editingId: string | null;
   resetForm: () => void;
@@ -34,7 +31,7 @@ export interface PortfolioInputs {
  * selection, removal and the gallery. The selection loses every record that leaves the list.
  */
 export function usePortfolio(inputs: PortfolioInputs) {
-  const { recordList, setRecordList, setNotice, resetForm } = inputs;
+  const { recordList, records, setNotice, resetForm } = inputs;
   const [searchText, setSearchText] = useState("");
   const [selectionMode, setSelectionMode] = useState(false);
   const [selectedIds, setSelectedIds] = useState<string[]>([]);
@@ -100,10 +97,7 @@ export function usePortfolio(inputs: PortfolioInputs) {
   const removeRecord = useCallback(
     async (id: string): Promise<boolean> => {
       try {
-        // Removed on the shared workspace first: a failure there keeps the record locally.
-        if (latest.current.mirror.active) await latest.current.mirror.remove(id);
-        await deleteRecord(id);
-        setRecordList((list) => list.filter((record) => record.id !== id));
+        await records.remove(id);
         setNotice(null);
       } catch (error) {
         console.error(removeFailedLogPrefix, error);
@@ -114,7 +108,7 @@ export function usePortfolio(inputs: PortfolioInputs) {
       if (latest.current.editingId === id) resetForm();
       return true;
     },
-    [closeGallery, latest, resetForm, setNotice, setRecordList],
+    [closeGallery, latest, records, resetForm, setNotice],
   );
 
   const toggleSelectionMode = useCallback(() => {

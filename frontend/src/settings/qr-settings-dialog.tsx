@@ -1,3 +1,5 @@
+import { useId } from "react";
+
 import { DialogFrame } from "../ui/dialog-frame";
 import type { CompanySettings, SettingsField } from "../records/company-settings";
 
@@ -18,13 +20,15 @@ const qrFields: { field: SettingsField; caption: string }[] = [
  * just close the dialog.
  */
 export function QrSettingsDialog({ settings, onFieldChange, onClose }: QrSettingsDialogProps) {
+  const titleId = useId();
   return (
     <DialogFrame
       frameClass="pdf-customer-modal"
       contentClass="pdf-customer-content"
+      titleId={titleId}
       onClose={onClose}
     >
-      <h3>QR Ayarlari</h3>
+      <h3 id={titleId}>QR Ayarlari</h3>
       <p>Secim tipine gore linkleri burada yonetebilir, kaydedebilirsin.</p>
       {qrFields.map(({ field, caption }) => (
         <label key={field}>

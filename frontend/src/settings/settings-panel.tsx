@@ -2,11 +2,14 @@ import type { ChangeEvent, ReactNode } from "react";
 
 import type { CompanySettings, SettingsField } from "../records/company-settings";
 import { pdfThemes } from "../records/company-settings";
+import { NoticeRegion } from "../ui/notice-region";
 
 interface SettingsPanelProps {
   settings: CompanySettings;
   /** False while the last change could not be written to web storage. */
   settingsKept: boolean;
+  /** Why the last chosen logo file was refused, until a logo is set or removed. */
+  logoNotice: string | null;
   onFieldChange: (field: SettingsField, value: string) => void;
   onLogoFile: (event: ChangeEvent<HTMLInputElement>) => void;
   onRemoveLogo: () => void;
@@ -18,7 +21,7 @@ interface SettingsPanelProps {
 
 /** The company settings form, the left column of the settings tab. */
 export function SettingsPanel(props: SettingsPanelProps) {
-  const { settings, settingsKept, onFieldChange, onLogoFile, onRemoveLogo } = props;
+  const { settings, settingsKept, logoNotice, onFieldChange, onLogoFile, onRemoveLogo } = props;
   const { onOpenOwners, onOpenQrSettings, children } = props;
 
   const text = (field: SettingsField) => ({
@@ -105,11 +108,16 @@ export function SettingsPanel(props: SettingsPanelProps) {
             </button>
           </div>
         )}
-        {!settingsKept && (
-          <div className="notice-card danger-notice">
-            Ayarlar kaydedilemedi: tarayici depolama alani dolu.
-          </div>
-        )}
+        <NoticeRegion role="alert">
+          {logoNotice && <div className="notice-card danger-notice">{logoNotice}</div>}
+        </NoticeRegion>
+        <NoticeRegion role="alert">
+          {!settingsKept && (
+            <div className="notice-card danger-notice">
+              Ayarlar kaydedilemedi: tarayici depolama alani dolu.
+            </div>
+          )}
+        </NoticeRegion>
         {children}
       </div>
     </section>

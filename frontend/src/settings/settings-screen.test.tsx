@@ -122,6 +122,29 @@ describe("the logo", () => {
     expect(storedSettings()?.logo).toBe("data:image/png;base64,AAAA");
   });
 
+  it("refuses a file that is no picture with a notice, keeps the logo, and clears the notice with the next logo", async () => {
+    localStorage.setItem(settingsKey, JSON.stringify({ logo: "data:image/png;base64,AAAA" }));
+    await openSettingsTab();
+    await userEvent.upload(
+      logoInput(),
+      new File(["firma notlari"], "logo.png", { type: "image/png" }),
+    );
+    const notice = await screen.findByText("logo.png gorsel dosyasi degil.");
+    expect(notice.className).toBe("notice-card danger-notice");
+    expect(screen.getByAltText("Firma logosu").getAttribute("src")).toBe(
+      "data:image/png;base64,AAAA",
+    );
+    expect(storedSettings()?.logo).toBe("data:image/png;base64,AAAA");
+
+    await userEvent.upload(logoInput(), pngFile());
+    await vi.waitFor(() =>
+      expect(screen.getByAltText("Firma logosu").getAttribute("src")).not.toBe(
+        "data:image/png;base64,AAAA",
+      ),
+    );
+    expect(screen.queryByText("logo.png gorsel dosyasi degil.")).toBeNull();
+  });
+
   it("keeps a logo web storage refuses in memory and says in one line it was not kept", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const setItem = Storage.prototype.setItem;

@@ -4,7 +4,7 @@ import { useEffect, useState } from "react";
 import { errorText } from "../ipc/invoke";
 import type { CompanySettings, SettingsField } from "../records/company-settings";
 import { loadSettings, saveSettings } from "../records/company-settings";
-import { readFilesAsDataUrls } from "../lib/read-files-as-data-urls";
+import { notPictureNotice, readPictureFiles } from "../lib/read-picture-files";
 
 /**
  * The company settings, read from web storage at the first rendering and written back after every
@@ -16,6 +16,7 @@ export function useCompanySettings() {
   const [qrSettingsOpen, setQrSettingsOpen] = useState(false);
   const [supportOpen, setSupportOpen] = useState(false);
   const [settingsKept, setSettingsKept] = useState(true);
+  const [logoNotice, setLogoNotice] = useState<string | null>(null);
 
   useEffect(() => {
     setSettingsKept(saveSettings(companySettings));
@@ -29,8 +30,15 @@ export function useCompanySettings() {
   const setLogoFromFile = async (event: ChangeEvent<HTMLInputElement>) => {
     const input = event.currentTarget;
     try {
-      const [logo] = await readFilesAsDataUrls(input.files);
-      if (logo !== undefined) setField("logo", logo);
+      const { pictures, refused } = await readPictureFiles(input.files);
+      const [logo] = pictures;
+      if (logo !== undefined) {
+        setField("logo", logo);
+        setLogoNotice(null);
+      } else if (refused.length > 0) {
+        // A file that is no picture never becomes the logo; the one set stays.
+        setLogoNotice(notPictureNotice(refused));
+      }
       // Cleared so that choosing the same file again is a new change.
       input.value = "";
     } catch (error) {
@@ -41,11 +49,15 @@ export function useCompanySettings() {
   return {
     companySettings,
     settingsKept,
+    logoNotice,
     qrSettingsOpen,
     supportOpen,
     setField,
     setLogoFromFile,
-    removeLogo: () => setField("logo", ""),
+    removeLogo: () => {
+      setField("logo", "");
+      setLogoNotice(null);
+    },
     openQrSettings: () => setQrSettingsOpen(true),
     closeQrSettings: () => setQrSettingsOpen(false),
     openSupport: () => setSupportOpen(true),

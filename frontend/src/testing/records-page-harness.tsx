@@ -9,6 +9,7 @@ import { useRecordForm } from "../form/use-record-form";
 import { useOwnerDirectory } from "../owners/use-owner-directory";
 import { usePortfolio } from "../portfolio/use-portfolio";
 import type { PropertyRecord } from "../records/property-record";
+import { useRecordMirror, useRecordOwner } from "../records/use-record-owner";
 import { useCompanySettings } from "../settings/use-company-settings";
 import { useSharedWorkspace } from "../workspace/use-shared-workspace";
 
@@ -31,18 +32,21 @@ export function renderRecordsPage({ records = [], documents }: RecordsPageHarnes
   function useRecordsPageAreas() {
     const [recordList, setRecordList] = useState(records);
     const [notice, setNotice] = useState<string | null>(null);
-    const shared = { recordList, setRecordList, setNotice };
+    const recordOwner = useRecordOwner(setRecordList);
+    const shared = { recordList, records: recordOwner.records, setNotice };
     const settings = useCompanySettings();
     const owners = useOwnerDirectory({ recordList });
     const { companySettings } = settings;
     const { mirror } = useSharedWorkspace({ ...shared, companySettings, sessionEmail: "" });
-    const form = useRecordForm({ ...shared, mirror });
+    useRecordMirror(recordOwner, mirror);
+    const form = useRecordForm(shared);
     const { editingId, resetForm } = form;
-    const portfolio = usePortfolio({ ...shared, mirror, editingId, resetForm });
+    const portfolio = usePortfolio({ ...shared, editingId, resetForm });
     const documentRequests = useDocumentRequests({ ...shared, companySettings });
     const areas = { settings, owners, form, portfolio, documents: documentRequests };
     return {
       ...shared,
+      setRecordList,
       notice,
       companySettings,
       ...form,

@@ -1,7 +1,8 @@
-import { Component } from "react";
+import { Component, useId } from "react";
 import type { ReactNode } from "react";
 
 import { DialogFrame } from "./dialog-frame";
+import { NoticeRegion } from "./notice-region";
 import { TabPageMain } from "./tab-page-main";
 
 export const renderFaultLogPrefix = "Ekran gosterilemedi:";
@@ -69,7 +70,9 @@ export function TabPageBoundary({
       fallback={(back) => (
         <TabPageMain hidden={hidden}>
           <section className="panel">
-            <div className="notice-card danger-notice">{renderFaultNotice}</div>
+            <NoticeRegion role="alert">
+              <div className="notice-card danger-notice">{renderFaultNotice}</div>
+            </NoticeRegion>
             <div className="form-actions">
               <button type="button" className="secondary-button" onClick={back}>
                 {backToRecordsLabel}
@@ -84,21 +87,29 @@ export function TabPageBoundary({
   );
 }
 
+/** The dialog in place of one that cannot be drawn; it has no heading, so its notice names it. */
+function FaultDialog({ onClose }: { onClose: () => void }) {
+  const noticeId = useId();
+  return (
+    <DialogFrame
+      frameClass="pdf-customer-modal"
+      contentClass="pdf-customer-content support-modal-content"
+      titleId={noticeId}
+      onClose={onClose}
+    >
+      <NoticeRegion role="alert">
+        <div id={noticeId} className="notice-card danger-notice">
+          {renderFaultNotice}
+        </div>
+      </NoticeRegion>
+    </DialogFrame>
+  );
+}
+
 /** A dialog that cannot be drawn gives way to a dialog with the notice, closed as the dialog is. */
 export function DialogBoundary({ onClose, children }: BoundaryProps & { onClose: () => void }) {
   return (
-    <RenderFaultBoundary
-      onBack={onClose}
-      fallback={(back) => (
-        <DialogFrame
-          frameClass="pdf-customer-modal"
-          contentClass="pdf-customer-content support-modal-content"
-          onClose={back}
-        >
-          <div className="notice-card danger-notice">{renderFaultNotice}</div>
-        </DialogFrame>
-      )}
-    >
+    <RenderFaultBoundary onBack={onClose} fallback={(back) => <FaultDialog onClose={back} />}>
       {children}
     </RenderFaultBoundary>
   );

@@ -8,8 +8,9 @@ function passFocusOn(event: FocusEvent<HTMLElement>): void {
 
 /**
  * The main element of a tab page. While another tab shows (`hidden`) it stays mounted with its boxes,
- * moved out of sight rather than out of the layout (see styles.css): it is hidden from assistive
- * technology, and the focus that Tab would move into it goes on past it.
+ * moved out of sight rather than out of the layout (see styles.css): it is inert, so hidden from
+ * assistive technology and out of the focus order; where an engine lets the focus in all the same,
+ * the focus goes on past it.
  */
 export function TabPageMain({ hidden, children }: { hidden: boolean; children: ReactNode }) {
   return (
@@ -17,6 +18,7 @@ export function TabPageMain({ hidden, children }: { hidden: boolean; children: R
       className="workspace-grid"
       hidden={hidden}
       aria-hidden={hidden || undefined}
+      inert={hidden}
       onFocus={hidden ? passFocusOn : undefined}
     >
       {children}

@@ -1,5 +1,7 @@
 import type { ReactNode } from "react";
 
+import { NoticeRegion } from "../ui/notice-region";
+
 interface SharedApiBlockProps {
   /** The locally signed-in e-mail, which the sign-in uses. */
   sessionEmail: string;
@@ -39,7 +41,9 @@ export function SharedApiBlock(props: SharedApiBlockProps) {
           />
         </label>
       </div>
-      {apiNotice && <div className="notice-card">{apiNotice}</div>}
+      <NoticeRegion role="status">
+        {apiNotice && <div className="notice-card">{apiNotice}</div>}
+      </NoticeRegion>
       <div className="form-actions">
         <button
           type="button"

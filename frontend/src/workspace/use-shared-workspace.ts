@@ -1,11 +1,10 @@
 import { useCallback, useMemo, useState } from "react";
 
-import type { Setter } from "../lib/setter";
 import { useLatest } from "../lib/use-latest";
 import type { CompanySettings } from "../records/company-settings";
 import type { PropertyRecord } from "../records/property-record";
 import type { RecordMirror } from "../records/record-mirror";
-import { replaceAllRecords } from "../records/record-store";
+import type { RecordOwner } from "../records/record-owner";
 import { failureMessage } from "./api-answer";
 import { apiAuthCall, logoutApi } from "./api-request";
 import type { ApiUser, SharedApiSession } from "./api-session";
@@ -38,7 +37,8 @@ export interface SharedWorkspaceInputs {
   /** The signed-in e-mail: the server account's name. */
   sessionEmail: string;
   recordList: PropertyRecord[];
-  setRecordList: Setter<PropertyRecord[]>;
+  /** Where the fetched records replace the stored ones and the list. */
+  records: RecordOwner;
   companySettings: CompanySettings;
 }
 
@@ -49,7 +49,7 @@ export interface SharedWorkspaceInputs {
  * records.
  */
 export function useSharedWorkspace(inputs: SharedWorkspaceInputs) {
-  const { setRecordList } = inputs;
+  const { records } = inputs;
   const apiBaseUrl = defaultApiBaseUrl;
   const [apiSession, setApiSession] = useState<SharedApiSession | null>(null);
   const [apiPassword, setApiPassword] = useState("");
@@ -189,8 +189,7 @@ export function useSharedWorkspace(inputs: SharedWorkspaceInputs) {
       // Merged with the records the store holds when the replacement runs, read inside it: a record
       // saved meanwhile, here or by another window on the same database, is neither lost nor brought
       // back, and the list shows what the store now holds.
-      const merged = await replaceAllRecords((stored) => mergeRecordLists(stored, remote));
-      setRecordList(merged);
+      const merged = await records.replaceAll((stored) => mergeRecordLists(stored, remote));
       setApiNotice(
         `Ortak API'den ${remote.length} kayit alindi. Masaustu listesi ${merged.length} kayitla birlestirildi.`,
       );
@@ -202,7 +201,7 @@ export function useSharedWorkspace(inputs: SharedWorkspaceInputs) {
         error,
       );
     }
-  }, [latest, setApiNotice, setRecordList, source]);
+  }, [latest, records, setApiNotice, source]);
 
   return {
     apiSession,

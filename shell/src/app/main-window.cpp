@@ -102,6 +102,11 @@ void open_with_desktop(const char* uri) {
     g_app_info_launch_default_for_uri_async(uri, nullptr, nullptr, nullptr, nullptr);
 }
 
+bool shows_own_page(WebKitWebView* view) {
+    const char* shown = webkit_web_view_get_uri(view);
+    return shown != nullptr && is_own_origin_uri(shown);
+}
+
 }  // namespace
 
 core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& options) {
@@ -216,8 +221,8 @@ void MainWindow::close_after_storage_written() {
                       [window = m_window.get()] { gtk_widget_destroy(window); });
 }
 
-gboolean MainWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
-                                      WebKitPolicyDecisionType type, gpointer /*self*/) {
+gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer self) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
         const char* uri =
@@ -236,7 +241,20 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecis
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const NavigationVerdict verdict = uri == nullptr ? NavigationVerdict::ignore : decide_navigation(uri);
     if (verdict == NavigationVerdict::open_with_desktop) {
-        open_with_desktop(uri);
+        // WebKit does not say which frame asked; a frame's script cannot click for the user, though.
+        const std::optional<std::string_view> refused =
+            static_cast<MainWindow*>(self)->m_support_mail.refusal(
+                MailNavigation{.uri = uri,
+                               .user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE,
+                               .new_window = type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION,
+                               .page_own_origin = shows_own_page(view)},
+                SupportMailGate::Clock::now());
+        if (refused) {
+            std::fprintf(stderr, "vitrova: a mail link was not opened: %.*s\n",
+                         static_cast<int>(refused->size()), refused->data());
+        } else {
+            open_with_desktop(uri);
+        }
     }
     // A new window is never opened, not even for the own origin.
     const bool navigate =

@@ -15,6 +15,7 @@
 #include "app/message-route.h"
 #include "app/painting-choice.h"
 #include "app/scheme-handler.h"
+#include "app/support-mail.h"
 #include "core/result.h"
 #include "gtk/object-ptr.h"
 #include "gtk/signal-connection.h"
@@ -66,6 +67,7 @@ private:
     gtk::TopLevelPtr m_window;
     gtk::ObjectPtr<WebKitWebView> m_web_view;
     std::vector<gtk::SignalConnection> m_signals;
+    SupportMailGate m_support_mail{VITROVA_SUPPORT_EMAIL};
     bool m_closing{false};
     // False when the stored web storage could not be read and the page runs on storage in memory.
     bool m_storage_on_disk{true};

@@ -1,9 +1,12 @@
 #pragma once
 
 // Where the page may go. The main frame never leaves the application's own
-// origin; a "mailto:" link goes to the desktop's mail handler; anything else
-// is ignored. Frames inside the page may also show what the page made itself
-// (its blob: URLs, data: and empty documents), such as a document preview.
+// origin; a "mailto:" link goes to the desktop's mail handler (support-mail.h
+// says which); anything else is ignored. Frames inside the page may also show
+// what the page made itself (its blob: URLs, data: and srcdoc documents), such
+// as a document preview. "about:blank" is refused even to frames: WebKit asks
+// no response check for it, so in the main frame it would be followed, and
+// the front end never loads it.
 
 #include <cstdint>
 #include <string_view>
@@ -41,8 +44,7 @@ enum class NavigationVerdict : std::uint8_t {
     if (uri.starts_with("blob:") && is_own_origin_uri(uri.substr(5))) {
         return NavigationVerdict::allow_in_frame;
     }
-    if (core::starts_with_ignoring_ascii_case(uri, "data:") || uri == "about:blank" ||
-        uri == "about:srcdoc") {
+    if (core::starts_with_ignoring_ascii_case(uri, "data:") || uri == "about:srcdoc") {
         return NavigationVerdict::allow_in_frame;
     }
     // WebKitGTK shows a PDF in a frame through its own built-in viewer, loaded from this scheme.

@@ -20,7 +20,11 @@ namespace vitrova::commands {
 
 // The MIME type text of a data URL from the response's Content-Type value:
 // "image/jpeg" when there is none or it holds a byte other than a tab or
-// 32..126; otherwise what stands before the first ";", untrimmed.
-[[nodiscard]] std::string data_url_mime_type(const std::optional<std::string>& content_type);
+// 32..126; otherwise what stands before the first ";", untrimmed, when that
+// is an image type (is_image_media_type), and nothing when it is not.
+[[nodiscard]] std::optional<std::string> data_url_mime_type(const std::optional<std::string>& content_type);
+
+// "image/" and a subtype of ASCII letters, digits, "+", "." and "-" only.
+[[nodiscard]] bool is_image_media_type(std::string_view type) noexcept;
 
 }  // namespace vitrova::commands

@@ -219,10 +219,15 @@ std::variant<FetchResponse, FetchFailure> Client::get(url::Url address) {
                 return redirect_failure(sent, "too many redirects");
             }
             core::Result<url::Url> target =
-                allowed_listing_url(*m_exchange.location, m_settings.hosts, &address);
+                allowed_listing_url(*m_exchange.location, m_settings.hosts, &address, m_settings.test_ports);
             if (!target) {
                 return redirect_failure(sent,
                                         "the target " + *m_exchange.location + " is not an allowed address");
+            }
+            // What came encrypted never goes on in clear: credentials of the address, the page asked for.
+            if (address.scheme == "https" && target.value().scheme != "https") {
+                return redirect_failure(sent,
+                                        "the target " + *m_exchange.location + " leaves https for http");
             }
             address = std::move(target).value();
             sent = request_address(address);

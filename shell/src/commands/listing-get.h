@@ -23,6 +23,7 @@ inline constexpr std::chrono::milliseconds k_fetch_time_limit{60'000};
 
 struct FetchSettings {
     ListingHosts hosts = built_in_listing_hosts();
+    TestPorts test_ports{};  // tests only: their loopback servers' ports
     std::chrono::milliseconds time_limit = k_fetch_time_limit;
     // Tests only: a CA file to trust instead of the system's roots.
     std::string ca_file;

@@ -17,8 +17,8 @@ namespace vitrova::commands {
 
 namespace {
 
-// The file is a few bytes; anything longer is not a code of ours.
-constexpr std::size_t k_longest_file = 4096;
+// The file is a code and a line end; anything much longer is not a code of ours.
+constexpr std::size_t k_longest_file = 64;
 
 // Why a file that is there cannot be trusted to hold the installation's
 // code, or nothing when it can: anyone who may write it may choose the code
@@ -33,8 +33,36 @@ constexpr std::size_t k_longest_file = 4096;
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         return "other users may write it";
     }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        return "other users may read it";
+    }
     return nullptr;
 }
+
+bool is_in(char c, char first, char last) {
+    return c >= first && c <= last;
+}
+
+}  // namespace
+
+bool is_reset_code_form(std::string_view text) noexcept {
+    constexpr std::string_view k_form = "AAA-AAAAA-0000";
+    if (text.size() != k_form.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < k_form.size(); ++i) {
+        const char c = text[i];
+        const bool fits = k_form[i] == 'A'   ? is_in(c, 'A', 'Z')
+                          : k_form[i] == '0' ? is_in(c, '0', '9')
+                                             : c == '-';
+        if (!fits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
 
 void report_refused(const std::filesystem::path& file, const char* reason) {
     std::fprintf(stderr, "vitrova: the reset code in %s is not used: %s\n", file.c_str(), reason);
@@ -72,6 +100,7 @@ void report_refused(const std::filesystem::path& file, const char* reason) {
         length += static_cast<std::size_t>(got);
     }
     if (length > k_longest_file) {
+        report_refused(file, "it holds more than a code");
         return std::nullopt;
     }
     stored.resize(length);
@@ -87,6 +116,11 @@ bool verify_reset_code(const std::filesystem::path& config_dir, std::string_view
     }
     const std::string_view expected = core::trim(*stored);
     if (expected.empty()) {
+        return false;
+    }
+    // Any other content (a database the page made under this name, say) is no code of ours.
+    if (!is_reset_code_form(expected)) {
+        report_refused(config_dir / k_reset_code_file, "it holds no code of the form AAA-AAAAA-0000");
         return false;
     }
     return core::constant_time_equal(expected, code);

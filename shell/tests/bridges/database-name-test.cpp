@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 
 namespace vitrova::bridges::sql {
 namespace {
@@ -16,26 +15,32 @@ TEST(DatabaseName, ResolvesInsideTheConfigurationFolder) {
         std::filesystem::path file;
     } cases[] = {
         {"sqlite:vitrova.db", k_config / "vitrova.db"},
-        {"sqlite:./vitrova.db", k_config / "vitrova.db"},
-        {"sqlite:archive/2024.db", k_config / "archive/2024.db"},
         {"sqlite:müşteri.db", k_config / "müşteri.db"},
+        {"sqlite:yedek 2024.db", k_config / "yedek 2024.db"},
     };
     for (const auto& c : cases) {
         auto location = resolve_database_name(k_config, c.db);
         ASSERT_TRUE(location.ok()) << c.db << ": " << location.error().message;
-        ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(location.value())) << c.db;
-        EXPECT_EQ(std::get<std::filesystem::path>(location.value()), c.file) << c.db;
+        EXPECT_EQ(location.value(), c.file) << c.db;
     }
 }
 
-TEST(DatabaseName, MemoryStaysInMemory) {
-    auto location = resolve_database_name(k_config, "sqlite::memory:");
-    ASSERT_TRUE(location.ok());
-    EXPECT_TRUE(std::holds_alternative<InMemory>(location.value()));
-}
-
-TEST(DatabaseName, RefusesNamesThatLeaveTheFolderOrAreNotSqlite) {
+TEST(DatabaseName, RefusesAnythingButAPlainDbFileName) {
     const std::string cases[] = {
+        // Other files of the folder, and names that are not of a database file.
+        "sqlite:reset-code",
+        "sqlite:vitrova",
+        "sqlite:vitrova.db-journal",
+        "sqlite:.db",
+        "sqlite:.hidden.db",
+        // Folders, URI forms and the in-memory database.
+        "sqlite:./vitrova.db",
+        "sqlite:archive/2024.db",
+        "sqlite:archive\\2024.db",
+        "sqlite:file:vitrova.db",
+        "sqlite:file:vitrova.db?mode=memory",
+        "sqlite::memory:",
+        "sqlite:" + std::string(253, 'x') + ".db",
         "sqlite:/etc/passwd",
         "sqlite:../vitrova.db",
         "sqlite:archive/../../vitrova.db",

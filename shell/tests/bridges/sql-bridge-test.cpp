@@ -108,7 +108,7 @@ TEST_F(SqlBridgeTest, AttachAndVacuumIntoAreRefusedAndMakeNoFile) {
         "VACUUM INTO " + quoted,
         "VACUUM main INTO " + quoted,
     };
-    for (const std::string db : {k_db, "sqlite::memory:"}) {
+    for (const std::string db : {k_db, "sqlite:second.db"}) {
         ok(load(db));
         ok(execute("CREATE TABLE IF NOT EXISTS t (x)", json::array(), db));
         for (const std::string& statement : statements) {
@@ -143,7 +143,6 @@ TEST_F(SqlBridgeTest, TheRecordStoresOwnStatementsPass) {
         {"BEGIN", json::array()},
         {"DELETE FROM properties WHERE id = $1", json::array({"r2"})},
         {"ROLLBACK", json::array()},
-        {"PRAGMA table_info(properties)", json::array()},
     };
     for (const auto& statement : statements) {
         EXPECT_TRUE(execute(statement.query, statement.values).ok()) << statement.query;
@@ -154,10 +153,10 @@ TEST_F(SqlBridgeTest, TheRecordStoresOwnStatementsPass) {
 
 TEST_F(SqlBridgeTest, SecondLoadOfTheSameNameReusesTheConnection) {
     ok(load(k_db));
-    // A temporary table lives only on the connection that made it.
-    ok(execute("CREATE TEMP TABLE marker (x)"));
+    // A transaction lives only on the connection that began it.
+    ok(execute("BEGIN"));
     EXPECT_EQ(ok(load(k_db)), json(k_db));
-    EXPECT_EQ(ok(select("SELECT count(*) AS n FROM marker")), json::parse(R"([{"n":0}])"));
+    ok(execute("COMMIT"));
 }
 
 TEST_F(SqlBridgeTest, RefusedNameCreatesNothingOutsideTheFolder) {
@@ -237,7 +236,7 @@ TEST_F(SqlBridgeTest, ExecuteAnswersRowsChangedAndLastRowId) {
     EXPECT_EQ(ok(execute("INSERT INTO t VALUES (1), (2), (3)")), json::array({3, 3}));
     // Not a stale count of the insert before it.
     EXPECT_EQ(ok(execute("CREATE TABLE u (y)")), json::array({0, 3}));
-    EXPECT_EQ(ok(execute("UPDATE t SET x = x + 1 WHERE x > 1")), json::array({2, 3}));
+    EXPECT_EQ(ok(execute("DELETE FROM t WHERE x > 1")), json::array({2, 3}));
 }
 
 TEST_F(SqlBridgeTest, FailuresCarrySqlitesOwnText) {
@@ -312,11 +311,11 @@ TEST_F(SqlBridgeTest, CloseEndsTheConnectionAndLoadOpensItAgain) {
     EXPECT_FALSE(await([&](auto done) { m_bridge.close(std::string(k_db), std::move(done)); }).ok());
 
     ok(load(k_db));
-    ok(load("sqlite::memory:"));
+    ok(load("sqlite:second.db"));
     EXPECT_EQ(ok(select("SELECT x FROM t")), json::parse(R"([{"x":1}])"));
     EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::nullopt, std::move(done)); })), json(true));
     EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::nullopt, std::move(done)); })), json(true));
-    EXPECT_FALSE(execute("SELECT 1", json::array(), "sqlite::memory:").ok());
+    EXPECT_FALSE(execute("SELECT 1", json::array(), "sqlite:second.db").ok());
 }
 
 TEST(SqlBridgeExit, QueuedStatementsRunBeforeTheConnectionCloses) {

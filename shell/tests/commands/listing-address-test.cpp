@@ -23,7 +23,13 @@ TEST(ListingAddressCheck, AllowsOnlyTheListingHostsOverHttpAndHttps) {
         {"https://ilan-saglayici.example/feed.xml?page=2#top", std::nullopt},
         // The parser's own reading of the host counts: case, port, user name,
         // percent-encoding, blanks inside the address, backslashes.
-        {"https://DORUVAN-Emlak.Example:8443/", std::nullopt},
+        {"https://DORUVAN-Emlak.Example:443/", std::nullopt},
+        {"http://doruvan-emlak.example:80/ilan", std::nullopt},
+        // Only the scheme's default port.
+        {"https://doruvan-emlak.example:8443/", k_host_refused},
+        {"http://doruvan-emlak.example:6379/", k_host_refused},
+        {"https://doruvan-emlak.example:80/", k_host_refused},
+        {"http://www.doruvan-emlak.example:443/", k_host_refused},
         {"https://ali:gizli@www.doruvan-emlak.example/", std::nullopt},
         {"https://doruvan%2Demlak.example/", std::nullopt},
         {"https://doruvan-\temlak.example/", std::nullopt},
@@ -58,6 +64,16 @@ TEST(ListingAddressCheck, AllowsOnlyTheListingHostsOverHttpAndHttps) {
             EXPECT_EQ(error, std::nullopt) << test.address;
         }
     }
+}
+
+TEST(ListingAddressCheck, ATestBuildsLoopbackPortIsAllowedForItsSchemeOnly) {
+    const TestPorts ports{.http = 8080, .https = 8443};
+    EXPECT_EQ(check_listing_url("http://doruvan-emlak.example:8080/", k_hosts, ports), std::nullopt);
+    EXPECT_EQ(check_listing_url("https://doruvan-emlak.example:8443/", k_hosts, ports), std::nullopt);
+    EXPECT_EQ(check_listing_url("https://doruvan-emlak.example/", k_hosts, ports), std::nullopt);
+    EXPECT_EQ(check_listing_url("https://doruvan-emlak.example:8080/", k_hosts, ports), k_host_refused);
+    EXPECT_EQ(check_listing_url("http://doruvan-emlak.example:8443/", k_hosts, ports), k_host_refused);
+    EXPECT_EQ(check_listing_url("http://doruvan-emlak.example:8081/", k_hosts, ports), k_host_refused);
 }
 
 TEST(ListingAddressCheck, RedirectTargetsResolveAgainstThePageThatSentThem) {

@@ -19,6 +19,7 @@
 #include "app/command-table.h"
 #include "call-fixtures.h"
 #include "commands/text-encoding.h"
+#include "core/utf8.h"
 #include "ipc/invoke-handler.h"
 #include "listing-site.h"
 
@@ -49,6 +50,8 @@ protected:
         s_https = new ListingSite(certificates.certificate, certificates.key);
         s_settings =
             new FetchSettings{.hosts = {std::string(k_web), std::string(k_www), std::string(k_provider)},
+                              .test_ports = {.http = static_cast<std::uint16_t>(s_http->port()),
+                                             .https = static_cast<std::uint16_t>(s_https->port())},
                               .ca_file = certificates.ca.string()};
     }
     static void TearDownTestSuite() {
@@ -67,6 +70,13 @@ protected:
     }
     static std::string page(const std::string& address) {
         core::Result<std::string> text = fetch_listing_html(address, *s_settings);
+        return text ? text.value() : "<error> " + text.error().message;
+    }
+    // A page of a site on another loopback port than the suite's HTTP site.
+    static std::string page_on_port(const std::string& address, int http_port) {
+        FetchSettings settings = *s_settings;
+        settings.test_ports.http = static_cast<std::uint16_t>(http_port);
+        core::Result<std::string> text = fetch_listing_html(address, settings);
         return text ? text.value() : "<error> " + text.error().message;
     }
     static std::string image(const std::string& address) {
@@ -144,9 +154,7 @@ TEST_F(ListingFetch, ImageIsADataUrlOfTheBodyWithTheTypeTheServerNames) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"/image?type=image/png", "image/png"},
         {"/image?type=image/png;%20charset=binary", "image/png"},
-        {"/image?type=image/webp%20;%20q=1", "image/webp "},
-        {"/image?type=text/html", "text/html"},
-        {"/image?type=", ""},
+        {"/image?type=image/svg%2Bxml", "image/svg+xml"},
         {"/image", "image/jpeg"},
         {"/image?type=image/p%E9ng", "image/jpeg"},
     };
@@ -155,6 +163,52 @@ TEST_F(ListingFetch, ImageIsADataUrlOfTheBodyWithTheTypeTheServerNames) {
     }
     EXPECT_EQ(image(https("/image?type=image/png")), "data:image/png;base64," + base64);
     EXPECT_EQ(image(http("/empty")), "data:image/gif;base64,");
+}
+
+// A photo is shown as its data URL: a type that is not an image's would make it a page of the server's.
+TEST_F(ListingFetch, AnAnswerThatIsNotAnImageIsThePhotoCommandsFailure) {
+    for (const std::string_view type : {"text/html", "text/html;base64,PHNjcmlwdD4", "image/webp%20;%20q=1",
+                                        "", "application/octet-stream", "image/png,%3Cscript%3E"}) {
+        const std::string answer = image(http("/image?type=" + std::string(type)));
+        EXPECT_TRUE(answer.starts_with("<error> Gorsel verisi okunamadi: the type "))
+            << type << " " << answer;
+        EXPECT_NE(answer.find("is not an image type"), std::string::npos) << answer;
+    }
+}
+
+TEST_F(ListingFetch, OnlyTheSchemesDefaultPortOrTheTestServersIsContacted) {
+    // The test servers' ports are allowed for their own scheme only; any other port is refused unsent.
+    const std::string https_port = std::to_string(s_https->port());
+    const std::string http_port = std::to_string(s_http->port());
+    EXPECT_EQ(page("http://" + std::string(k_web) + ":" + https_port + "/port-1"),
+              "<error> Bu adresten ilan aktarmaya izin verilmiyor.");
+    EXPECT_EQ(image("https://" + std::string(k_www) + ":" + http_port + "/port-2"),
+              "<error> Bu adresten ilan aktarmaya izin verilmiyor.");
+    FetchSettings no_test_ports = *s_settings;
+    no_test_ports.test_ports = {};
+    const core::Result<std::string> other_port = fetch_listing_html(http("/port-3"), no_test_ports);
+    ASSERT_FALSE(other_port.ok());
+    EXPECT_EQ(other_port.error().message, "Bu adresten ilan aktarmaya izin verilmiyor.");
+    // Nor is a redirect followed to another port.
+    const std::string redirected = page(http("/redirect?to=http://" + std::string(k_web) + ":6379/port-4"));
+    EXPECT_TRUE(redirected.starts_with("<error> Ilan sayfasi okunamadi: ")) << redirected;
+    const std::vector<std::string> seen = requests_seen();
+    for (const char* path : {"/port-1", "/port-2", "/port-3", "/port-4"}) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), path), 0) << path;
+    }
+}
+
+TEST_F(ListingFetch, ARedirectFromHttpsToHttpIsNeverFollowed) {
+    for (const std::string_view status : {"301", "302", "307"}) {
+        const std::string to_http = http("/downgraded-target");
+        const std::string answer = page(https("/redirect?status=" + std::string(status) + "&to=" + to_http));
+        EXPECT_TRUE(answer.starts_with("<error> Ilan sayfasi okunamadi: ")) << answer;
+        EXPECT_NE(answer.find("leaves https for http"), std::string::npos) << answer;
+        const std::string image_answer = image(https("/redirect?to=" + to_http, k_provider));
+        EXPECT_TRUE(image_answer.starts_with("<error> Gorsel okunamadi: ")) << image_answer;
+    }
+    const std::vector<std::string> seen = requests_seen();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "/downgraded-target"), 0);
 }
 
 TEST_F(ListingFetch, StatusesFrom400To599AreFailuresNamingTheStatus) {
@@ -171,6 +225,23 @@ TEST_F(ListingFetch, StatusesFrom400To599AreFailuresNamingTheStatus) {
     EXPECT_EQ(page(http("/status/204")), "");
     EXPECT_EQ(page(http("/status/399")), "<p>yok</p>");
     EXPECT_EQ(page(http("/status/600")), "<p>yok</p>");
+}
+
+TEST_F(ListingFetch, ErrorTextsAreUtf8WhateverBytesTheServerQuotes) {
+    struct Case {
+        std::string path;
+        std::string quoted;  // the server's bytes as the error text shows them
+    };
+    const std::vector<Case> cases{
+        {"/status/404?reason=Bulunamad%FD", "404 Bulunamad" + k_fffd},
+        {"/raw-redirect?to=http://elsewhere%C3.localhost/", "http://elsewhere" + k_fffd + ".localhost/"},
+        {"/raw-redirect?to=ftp://x%E2%82/", "ftp://x" + k_fffd + "/"},
+    };
+    for (const Case& test : cases) {
+        const std::string answer = page(http(test.path));
+        EXPECT_TRUE(core::is_valid_utf8(answer)) << test.path;
+        EXPECT_NE(answer.find(test.quoted), std::string::npos) << test.path << ": " << answer;
+    }
 }
 
 TEST_F(ListingFetch, FollowsTenRedirectsBetweenAllowedAddressesButNotEleven) {
@@ -226,16 +297,19 @@ TEST_F(ListingFetch, RefusedAddressesSendNothing) {
 TEST_F(ListingFetch, ConnectionAndBodyFailuresHaveTheirOwnTexts) {
     // A port nobody listens on: the listing site's own, once it is gone.
     std::string closed;
+    int closed_port = 0;
     {
         const ListingSite gone;
         closed = gone.at("http", k_web, "/page");
+        closed_port = gone.port();
     }
-    const std::string refused = page(closed);
+    const std::string refused = page_on_port(closed, closed_port);
     EXPECT_TRUE(refused.starts_with("<error> Ilan sayfasi okunamadi: ")) << refused;
     EXPECT_GT(refused.size(), std::string_view("<error> Ilan sayfasi okunamadi: ").size());
 
     // The production client trusts the system's roots, which do not know the test authority.
-    const FetchSettings system_roots{.hosts = s_settings->hosts, .ca_file = ""};
+    const FetchSettings system_roots{
+        .hosts = s_settings->hosts, .test_ports = s_settings->test_ports, .ca_file = ""};
     const core::Result<std::string> untrusted = fetch_listing_html(https("/page"), system_roots);
     ASSERT_FALSE(untrusted.ok());
     EXPECT_TRUE(untrusted.error().message.starts_with("Ilan sayfasi okunamadi: "))
@@ -285,13 +359,15 @@ TEST_F(ListingFetch, ProxiesOfTheEnvironmentAreUsedInEitherCase) {
     const ListingSite proxy;
     const std::string proxy_address = "http://127.0.0.1:" + std::to_string(proxy.port());
     std::string unreachable;
+    int unreachable_port = 0;
     {
         const ListingSite gone;
         unreachable = gone.at("http", k_web, "/echo");
+        unreachable_port = gone.port();
     }
     for (const char* name : {"HTTP_PROXY", "http_proxy"}) {
         ::setenv(name, proxy_address.c_str(), 1);
-        const std::string answer = page(unreachable);
+        const std::string answer = page_on_port(unreachable, unreachable_port);
         ::unsetenv(name);
         ASSERT_FALSE(answer.starts_with("<error>")) << name << " " << answer;
         EXPECT_EQ(nlohmann::json::parse(answer).at("host"), unreachable.substr(7, unreachable.size() - 12))
@@ -299,7 +375,7 @@ TEST_F(ListingFetch, ProxiesOfTheEnvironmentAreUsedInEitherCase) {
     }
     ::setenv("HTTP_PROXY", proxy_address.c_str(), 1);
     ::setenv("NO_PROXY", std::string(k_web).c_str(), 1);
-    const std::string bypassed = page(unreachable);
+    const std::string bypassed = page_on_port(unreachable, unreachable_port);
     ::unsetenv("HTTP_PROXY");
     ::unsetenv("NO_PROXY");
     EXPECT_TRUE(bypassed.starts_with("<error> Ilan sayfasi okunamadi: ")) << bypassed;

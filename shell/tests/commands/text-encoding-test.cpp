@@ -58,15 +58,23 @@ TEST(Base64, MatchesTheRfc4648Vectors) {
     }
 }
 
-TEST(DataUrlMimeType, IsTheContentTypeBeforeItsFirstSemicolon) {
-    const std::vector<std::pair<std::optional<std::string>, std::string>> cases{
+TEST(DataUrlMimeType, IsTheContentTypeBeforeItsFirstSemicolonWhenThatIsAnImageType) {
+    const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> cases{
         {"image/png", "image/png"},
         {"image/png; charset=binary", "image/png"},
-        {"image/webp ;q=1", "image/webp "},
-        {"image/avif\t", "image/avif\t"},
-        {"text/html", "text/html"},
-        {"", ""},
-        {";x", ""},
+        {"image/svg+xml", "image/svg+xml"},
+        {"image/vnd.microsoft.icon", "image/vnd.microsoft.icon"},
+        {"image/x-icon;x", "image/x-icon"},
+        {"IMAGE/PNG", std::nullopt},
+        {"image/webp ;q=1", std::nullopt},
+        {"image/avif\t", std::nullopt},
+        {"image/", std::nullopt},
+        {"image/png,<script>", std::nullopt},
+        {"image/png/../html", std::nullopt},
+        {"text/html", std::nullopt},
+        {"text/html;base64,PHNjcmlwdD4", std::nullopt},
+        {"", std::nullopt},
+        {";x", std::nullopt},
         {std::nullopt, "image/jpeg"},
         {"image/p\xE9ng", "image/jpeg"},
         {"image/png\x7F", "image/jpeg"},

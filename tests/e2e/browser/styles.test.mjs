@@ -4,113 +4,16 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 
 import { openApp, signedInStorage, test } from "./harness.mjs";
+import {
+  openRecordsWithThree,
+  openSignedIn,
+  pictureFile,
+  threeRecords,
+} from "./sample-records.mjs";
 
 const accent = "rgb(155, 107, 67)";
 const accentRing = "rgba(155, 107, 67, 0.18) 0px 0px 0px 4px";
 const hairline = "rgba(87, 63, 40, 0.14)";
-
-/** A small picture of its own for each record, so cards and the gallery show real photos. */
-function photo(hue) {
-  const svg =
-    `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 300">` +
-    `<rect width="400" height="300" fill="hsl(${hue} 35% 72%)"/>` +
-    `<path d="M80 230 200 110l120 120z" fill="hsl(${hue} 30% 45%)"/>` +
-    `<rect x="160" y="170" width="80" height="60" fill="hsl(${hue} 25% 92%)"/></svg>`;
-  return `data:image/svg+xml;base64,${Buffer.from(svg).toString("base64")}`;
-}
-
-function record(fields) {
-  const empty = Object.fromEntries(
-    [
-      "propertyAuthorizationNo",
-      "eidsNo",
-      "squareMeters",
-      "rooms",
-      "bathrooms",
-      "floor",
-      "parking",
-      "elevator",
-      "heating",
-      "siteName",
-      "deedStatus",
-      "ownerName",
-      "ownerPhone",
-      "ownerEmail",
-      "ownerNote",
-      "customerName",
-      "customerPhone",
-      "customerEmail",
-      "customerNote",
-      "description",
-    ].map((key) => [key, ""]),
-  );
-  return { ...empty, images: [], ...fields };
-}
-
-// Newest first, as the store keeps them; titles agree with the statuses so nothing is corrected.
-const threeRecords = [
-  record({
-    id: "rec-1",
-    listingNo: "TL-1042",
-    title: "Moda sahilinde satilik 3+1 daire",
-    price: "12.500.000 TL",
-    city: "Istanbul",
-    district: "Kadikoy",
-    status: "Satilik",
-    squareMeters: "145",
-    rooms: "3+1",
-    bathrooms: "2",
-    floor: "4",
-    propertyAuthorizationNo: "YT-2231",
-    eidsNo: "E-88412",
-    description: "Deniz manzarali, yeni boyanmis, asansorlu binada genis daire.",
-    images: [photo(28), photo(200), photo(120)],
-    createdAt: "2026-03-03T09:00:00.000Z",
-  }),
-  record({
-    id: "rec-2",
-    listingNo: "TL-1041",
-    title: "Cankaya merkezde kiralik ofis",
-    price: "45.000 TL",
-    city: "Ankara",
-    district: "Cankaya",
-    status: "Kiralik",
-    squareMeters: "90",
-    rooms: "2+1",
-    bathrooms: "1",
-    floor: "2",
-    siteName: "Merkez Is Hani",
-    images: [photo(210)],
-    createdAt: "2026-03-02T09:00:00.000Z",
-  }),
-  record({
-    id: "rec-3",
-    listingNo: "TL-1040",
-    title: "Bahceli mustakil ev",
-    price: "8.750.000 TL",
-    city: "Izmir",
-    district: "Urla",
-    status: "Kiralik",
-    squareMeters: "210",
-    rooms: "4+1",
-    bathrooms: "3",
-    floor: "Bahce",
-    createdAt: "2026-03-01T09:00:00.000Z",
-  }),
-];
-
-async function openSignedIn(page, baseUrl, records = []) {
-  await openApp(page, baseUrl, {
-    ...signedInStorage(),
-    "vitrova-records": JSON.stringify(records),
-  });
-  await page.locator(".app-toolbar").waitFor();
-}
-
-async function openRecordsWithThree(page, baseUrl) {
-  await openSignedIn(page, baseUrl, threeRecords);
-  await page.locator(".listing-card").nth(2).waitFor();
-}
 
 /** Waits until the element's running transitions have ended, so its computed style is the final one. */
 async function settled(locator) {
@@ -377,14 +280,9 @@ test("a disabled main button looks like an enabled one, while disabled photo act
     assert.deepEqual(await styleOf(button, look), enabled);
   }
 
-  const picture = (hue) => ({
-    name: `photo-${hue}.svg`,
-    mimeType: "image/svg+xml",
-    buffer: Buffer.from(
-      `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 3"><rect width="4" height="3" fill="hsl(${hue} 40% 60%)"/></svg>`,
-    ),
-  });
-  await page.locator(".upload-box input[type=file]").setInputFiles([picture(20), picture(200)]);
+  await page
+    .locator(".upload-box input[type=file]")
+    .setInputFiles([pictureFile(20), pictureFile(200)]);
   const cards = page.locator(".upload-preview-grid .preview-card");
   await cards.nth(1).waitFor();
 

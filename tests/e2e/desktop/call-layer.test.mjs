@@ -404,12 +404,17 @@ test("frames of every kind reach no command on either route and the page still w
 
     // The page itself still gets every command, and its own fetch is the first the site sees.
     const db = await ok(app, "plugin:sql|load", { db: "sqlite:vitrova.db" });
-    const tables = await ok(app, "plugin:sql|select", {
+    // The schema table is the shell's to read, not the page's: the table is looked for by name.
+    const table = await app.invoke("plugin:sql|select", {
       db,
-      query: "SELECT name FROM sqlite_master WHERE name = 'frame_was_here'",
+      query: "SELECT count(*) AS n FROM frame_was_here",
       values: [],
     });
-    assert.deepEqual(tables, [], "no frame created its table");
+    assert.deepEqual(
+      table,
+      { ok: false, error: "no such table: frame_was_here", errorType: "string" },
+      "no frame created its table",
+    );
     assert.match(
       await ok(app, "fetch_listing_html", { url: `${listingPage}/from-the-page` }),
       /from-the-page/,

@@ -30,7 +30,7 @@ test("the folders and the database made at the first start are readable by the u
   );
 });
 
-test("a reset code that others may write, or that another user owns, is refused", async ({
+test("a reset code that others may read or write, or that another user owns, is refused", async ({
   newProfile,
   startDriven,
 }) => {
@@ -48,7 +48,9 @@ test("a reset code that others may write, or that another user owns, is refused"
   chmodSync(file, 0o620);
   assert.equal(await verify(), false, "mode 0620");
   chmodSync(file, 0o644);
-  assert.equal(await verify(), true, "mode 0644");
+  assert.equal(await verify(), false, "mode 0644");
+  chmodSync(file, 0o400);
+  assert.equal(await verify(), true, "mode 0400");
   // Only root can give a file to another user.
   if (process.getuid?.() === 0) {
     chownSync(file, 65534, 65534);

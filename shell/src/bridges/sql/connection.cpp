@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "bridges/sql/connection-defences.h"
 #include "core/private-files.h"
 
 namespace vitrova::bridges::sql {
@@ -10,11 +11,7 @@ namespace {
 
 constexpr int k_busy_timeout_ms = 5000;
 
-core::Result<std::string> prepare_file(const DatabaseLocation& location) {
-    if (std::holds_alternative<InMemory>(location)) {
-        return std::string(":memory:");
-    }
-    const auto& path = std::get<std::filesystem::path>(location);
+core::Result<std::string> prepare_file(const std::filesystem::path& path) {
     if (core::Result<void> folder = core::make_private_folder(path.parent_path()); !folder) {
         return std::move(folder).error();
     }
@@ -24,33 +21,27 @@ core::Result<std::string> prepare_file(const DatabaseLocation& location) {
     return path.string();
 }
 
-// The page may not reach files beside its own databases: ATTACH (and VACUUM
-// INTO, which attaches its target) could create a database anywhere the user
-// can write, past the check of database names.
-int refuse_attach(void* /*unused*/, int action, const char* /*file*/, const char* /*unused*/,
-                  const char* /*unused*/, const char* /*unused*/) {
-    return action == SQLITE_ATTACH ? SQLITE_DENY : SQLITE_OK;
-}
-
 }  // namespace
 
-core::Result<std::unique_ptr<Connection>> Connection::open(const DatabaseLocation& location) {
+core::Result<std::unique_ptr<Connection>> Connection::open(const std::filesystem::path& location) {
     auto file = prepare_file(location);
     if (!file) {
         return std::move(file).error();
     }
     sqlite3* raw = nullptr;
-    // Plain file names only (no SQLITE_OPEN_URI): the name comes from the page.
+    // Plain file names only (no SQLITE_OPEN_URI), never through a link: the name comes from the page.
     const int rc =
-        sqlite3_open_v2(file.value().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file.value().c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     DatabaseHandle db{raw};
     if (rc != SQLITE_OK) {
         return core::make_error(core::ErrorCode::database,
                                 db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
     }
+    if (core::Result<void> fenced = apply_connection_defences(db.get()); !fenced) {
+        return std::move(fenced).error();
+    }
     sqlite3_busy_timeout(db.get(), k_busy_timeout_ms);
-    sqlite3_limit(db.get(), SQLITE_LIMIT_ATTACHED, 0);
-    sqlite3_set_authorizer(db.get(), refuse_attach, nullptr);
     return std::unique_ptr<Connection>(new Connection(std::move(db)));
 }
 
@@ -62,10 +53,20 @@ void Connection::post(core::MoveOnlyFunction<void(sqlite3*)> task) {
 
 void Connection::close_then(core::MoveOnlyFunction<void()> after) {
     m_worker.post([this, after = std::move(after)] {
-        m_db.reset();
+        {
+            const std::scoped_lock lock(m_closing);
+            m_db.reset();
+        }
         after();
     });
     m_worker.finish();
+}
+
+void Connection::interrupt() {
+    const std::scoped_lock lock(m_closing);
+    if (m_db) {
+        sqlite3_interrupt(m_db.get());
+    }
 }
 
 }  // namespace vitrova::bridges::sql

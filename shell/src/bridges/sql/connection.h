@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include "bridges/sql/database-name.h"
 #include "bridges/sql/sqlite-handles.h"
@@ -17,9 +19,10 @@ namespace vitrova::bridges::sql {
 class Connection {
 public:
     // Creates the file's missing folders (0700) and the file (0600), opens
-    // the database and sets the busy timeout, so a second process holding a
-    // lock makes us wait rather than fail. ATTACH and VACUUM INTO are refused.
-    [[nodiscard]] static core::Result<std::unique_ptr<Connection>> open(const DatabaseLocation& location);
+    // the database (never through a link), fences it in (connection-defences.h) and sets the busy
+    // timeout, so a second process holding a lock makes us wait rather than fail.
+    [[nodiscard]] static core::Result<std::unique_ptr<Connection>> open(
+        const std::filesystem::path& location);
 
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -35,10 +38,15 @@ public:
 
     [[nodiscard]] bool finished() const noexcept { return m_worker.finished(); }
 
+    // Ends the statement running now, from any thread: it fails as interrupted. Statements queued
+    // behind it still run.
+    void interrupt();
+
 private:
     explicit Connection(DatabaseHandle db);
 
     DatabaseHandle m_db;
+    std::mutex m_closing;  // held while the handle closes, so an interrupt never meets a closed one
     // One thread, so the tasks run in order; what is queued still runs at exit. Last: joined before
     // the handle above closes.
     core::WorkerThreads m_worker{1, core::WorkerThreads::AtFinish::run_queued};

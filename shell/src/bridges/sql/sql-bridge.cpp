@@ -127,6 +127,16 @@ void SqlBridge::close(std::optional<std::string> db, Done done) {
     }
 }
 
+void SqlBridge::interrupt_running() {
+    const std::scoped_lock lock(m_mutex);
+    for (auto& [name, connection] : m_open) {
+        connection->interrupt();
+    }
+    for (auto& connection : m_closing) {
+        connection->interrupt();
+    }
+}
+
 void SqlBridge::reap_closed() {
     std::erase_if(m_closing,
                   [](const std::unique_ptr<Connection>& connection) { return connection->finished(); });

@@ -53,6 +53,9 @@ public:
     void select(std::string db, std::string query, nlohmann::json values, Done done, Rows rows = nullptr);
     // Closes one database, or all with nullopt; answers true.
     void close(std::optional<std::string> db, Done done);
+    // Ends the statement each connection runs now (it answers that it was interrupted), so that a
+    // closed window does not wait for a statement that would run for long; what is queued still runs.
+    void interrupt_running();
 
 private:
     using Work = core::MoveOnlyFunction<core::Result<nlohmann::json>(sqlite3*)>;

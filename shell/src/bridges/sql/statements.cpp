@@ -6,6 +6,7 @@
 #include "bridges/sql/parameter-binding.h"
 #include "bridges/sql/row-reading.h"
 #include "bridges/sql/sqlite-handles.h"
+#include "bridges/sql/statement-authorizer.h"
 
 namespace vitrova::bridges::sql {
 namespace {
@@ -43,7 +44,9 @@ core::Result<StatementHandle> prepare_one(sqlite3* db, std::string_view query) {
     }
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, query.data(), static_cast<int>(query.size()), &raw, &tail);
+    // No virtual table either: the table-valued PRAGMA functions and FTS3 are virtual tables.
+    const int rc = sqlite3_prepare_v3(db, query.data(), static_cast<int>(query.size()),
+                                      SQLITE_PREPARE_NO_VTAB, &raw, &tail);
     StatementHandle statement{raw};
     if (rc != SQLITE_OK) {
         return sqlite_error(db);
@@ -74,11 +77,34 @@ core::Result<void> step_all(sqlite3* db, sqlite3_stmt* statement, OnRow&& on_row
     }
 }
 
-core::Result<StatementHandle> prepare_and_bind(sqlite3* db, std::string_view query,
-                                               const nlohmann::json& values) {
+// The authorizer knows the facts of this statement's text while it is compiled and stepped (SQLite
+// compiles it again in a step when the schema changed); afterwards only the ordinary actions pass.
+class AuthorizedStatement {
+public:
+    AuthorizedStatement(sqlite3* db, std::string_view query) : m_db(db), m_facts(statement_facts(query)) {
+        sqlite3_set_authorizer(m_db, statement_authorizer, &m_facts);
+    }
+    ~AuthorizedStatement() { sqlite3_set_authorizer(m_db, statement_authorizer, nullptr); }
+    // Once compiled: whether the statement is of an allowed kind at all.
+    [[nodiscard]] bool kind_allowed() const noexcept { return m_facts.kind_allowed; }
+    AuthorizedStatement(const AuthorizedStatement&) = delete;
+    AuthorizedStatement& operator=(const AuthorizedStatement&) = delete;
+    AuthorizedStatement(AuthorizedStatement&&) = delete;
+    AuthorizedStatement& operator=(AuthorizedStatement&&) = delete;
+
+private:
+    sqlite3* m_db;
+    StatementFacts m_facts;
+};
+
+core::Result<StatementHandle> prepare_and_bind(sqlite3* db, const AuthorizedStatement& authorized,
+                                               std::string_view query, const nlohmann::json& values) {
     auto statement = prepare_one(db, query);
     if (!statement) {
         return statement;
+    }
+    if (statement.value() && !authorized.kind_allowed()) {
+        return core::make_error(core::ErrorCode::database, "not authorized");
     }
     if (statement.value()) {
         if (auto bound = bind_parameters(statement.value().get(), values); !bound) {
@@ -91,7 +117,8 @@ core::Result<StatementHandle> prepare_and_bind(sqlite3* db, std::string_view que
 }  // namespace
 
 core::Result<nlohmann::json> run_execute(sqlite3* db, std::string_view query, const nlohmann::json& values) {
-    auto statement = prepare_and_bind(db, query, values);
+    const AuthorizedStatement authorized(db, query);
+    auto statement = prepare_and_bind(db, authorized, query, values);
     if (!statement) {
         return std::move(statement).error();
     }
@@ -107,7 +134,8 @@ core::Result<nlohmann::json> run_execute(sqlite3* db, std::string_view query, co
 
 core::Result<nlohmann::json> run_select(sqlite3* db, std::string_view query, const nlohmann::json& values,
                                         RowSink* sink) {
-    auto statement = prepare_and_bind(db, query, values);
+    const AuthorizedStatement authorized(db, query);
+    auto statement = prepare_and_bind(db, authorized, query, values);
     if (!statement) {
         return std::move(statement).error();
     }
