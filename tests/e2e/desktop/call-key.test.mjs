@@ -94,8 +94,8 @@ const settle = (promise) => promise.then((value) => ({ value }), (error) => ({ e
   try {
   try {
     const db = await ipc.invoke("plugin:sql|load", { db: "sqlite:calls.db" });
-    await ipc.invoke("plugin:sql|execute", { db, query: "DROP TABLE IF EXISTS hostile", values: [] });
-    await ipc.invoke("plugin:sql|execute", { db, query: "CREATE TABLE hostile (i INTEGER, t TEXT)", values: [] });
+    await ipc.invoke("plugin:sql|execute", { db, query: "CREATE TABLE IF NOT EXISTS hostile (i INTEGER, t TEXT)", values: [] });
+    await ipc.invoke("plugin:sql|execute", { db, query: "DELETE FROM hostile", values: [] });
     // Texts of 300 KB of plain ASCII: the answer is shared, its texts travel apart.
     for (let i = 0; i < 4; i += 1) {
       await ipc.invoke("plugin:sql|execute", {

@@ -132,11 +132,12 @@ async function largeAnswers({ app }) {
     return found;
   };
   await step(`
-      await run("DROP TABLE IF EXISTS big");
-      await run("CREATE TABLE big (i INTEGER, t TEXT)");
+      // The shell allows no DROP: a table of an earlier run is emptied instead.
+      await run("CREATE TABLE IF NOT EXISTS big (i INTEGER, t TEXT)");
+      await run("DELETE FROM big");
       for (let i = 0; i < 10; i += 1) await run("INSERT INTO big VALUES ($1, $2)", [i, rowText(i)]);
-      await run("DROP TABLE IF EXISTS bmp");
-      await run("CREATE TABLE bmp (t TEXT)");
+      await run("CREATE TABLE IF NOT EXISTS bmp (t TEXT)");
+      await run("DELETE FROM bmp");
       await run("INSERT INTO bmp VALUES ($1)", [bmp]);
       done({});`);
 
@@ -196,8 +197,8 @@ async function largeAnswers({ app }) {
         [long(65536, "tam "), long(65535, "bir eksik "), long(70000, "satır\\n") ],
         [long(70000, "ş"), "", long(100000, "{}[]~")],
       ];
-      await run("DROP TABLE IF EXISTS plain");
-      await run('CREATE TABLE plain (i INTEGER, a TEXT, "__proto__" TEXT, b TEXT)');
+      await run('CREATE TABLE IF NOT EXISTS plain (i INTEGER, a TEXT, "__proto__" TEXT, b TEXT)');
+      await run("DELETE FROM plain");
       for (const [i, row] of texts.entries()) await run("INSERT INTO plain VALUES ($1, $2, $3, $4)", [i, ...row]);
       const rows = await select('SELECT i, a, "__proto__", b FROM plain ORDER BY i');
       done({
