@@ -107,13 +107,13 @@ void install_recorder() {
 }
 
 // The words a statement starts with, upper case; quoted names and comments skipped over as SQLite
-// reads them, "." kept as a word of its own.
+// reads them, and so are the empty statements (";") before it; "." kept as a word of its own.
 std::vector<std::string> leading_words(std::string_view sql, std::size_t count) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < sql.size() && words.size() < count) {
         const char c = sql[i];
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || (c == ';' && words.empty())) {
             ++i;
         } else if (sql.substr(i).starts_with("--")) {
             const std::size_t end = sql.find('\n', i);
