@@ -5,12 +5,15 @@
 #include "ipc/answer-pieces.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/sealed-memory-file.h"
 #include "ipc/answer-writer.h"
 #include "ipc/call-protocol.h"
+#include "ipc/element-text.h"
+#include "ipc/json-text.h"
 #include "property.h"
 
 namespace {
@@ -53,13 +56,17 @@ json join_elements(const std::vector<std::string>& pieces) {
     return joined;
 }
 
+ipc::ElementText element_of(const json& element, std::size_t apart_bytes) {
+    core::Result<ipc::ElementText> text = ipc::element_text(element, apart_bytes);
+    require(text.ok(), "an element of JSON text is written");
+    return std::move(text).value();
+}
+
 void check_element_cutter(const json& value, std::size_t piece_bytes, std::size_t apart_bytes) {
-    ipc::ElementCutter cutter(piece_bytes, apart_bytes);
+    ipc::ElementCutter cutter(piece_bytes);
     std::vector<std::string> pieces;
-    for (json element : value) {
-        core::Result<std::vector<std::string>> closed = cutter.add(element);
-        require(closed.ok(), "an element of JSON text is cut");
-        for (std::string& piece : closed.value()) {
+    for (const json& element : value) {
+        for (std::string& piece : cutter.add(element_of(element, apart_bytes))) {
             pieces.push_back(std::move(piece));
         }
     }
@@ -69,7 +76,35 @@ void check_element_cutter(const json& value, std::size_t piece_bytes, std::size_
     require(join_elements(pieces) == value, "the cut elements make the original array", value.dump());
 }
 
-void check_answer_writer(const json& value, std::size_t piece_bytes, bool by_elements, bool extension) {
+// Texts written straight from their bytes, as the SQL bridge writes a row's, read as dump() writes them.
+void check_json_texts(const json& value) {
+    if (value.is_structured()) {
+        for (const json& member : value) {
+            check_json_texts(member);
+        }
+        return;
+    }
+    if (!value.is_string()) {
+        return;
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    std::string written;
+    ipc::append_json_string(written, text);
+    require(written == value.dump(-1, ' ', false), "a text is written as dump() writes it", text);
+    require(ipc::json_string_bytes(text) == written.size(), "a text's length is known before it is written");
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
+    std::string array;
+    ipc::append_json_byte_array(array, bytes);
+    require(array == json(std::vector<std::uint8_t>(bytes.begin(), bytes.end())).dump(),
+            "bytes are written as a list of their values");
+    require(ipc::json_byte_array_bytes(bytes) == array.size() &&
+                ipc::least_json_byte_array_bytes(bytes.size()) <= array.size(),
+            "a list of bytes is measured before it is written");
+}
+
+void check_answer_writer(const json& value, std::size_t piece_bytes, std::size_t apart_bytes,
+                         bool by_elements, bool extension) {
     const ipc::SharedAnswerSizes sizes{
         .shared_from = piece_bytes * 2, .piece_bytes = piece_bytes, .batch_bytes = piece_bytes * 3};
     std::vector<std::string> shared;
@@ -94,7 +129,7 @@ void check_answer_writer(const json& value, std::size_t piece_bytes, bool by_ele
     if (by_elements) {
         rest = json::array();
         for (const json& element : value) {
-            writer.add(element);
+            writer.add(element_of(element, apart_bytes));
         }
     }
     const ipc::AnswerEnd end = writer.finish(std::move(rest));
@@ -131,10 +166,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (value.is_discarded() || json::parse(value.dump(), nullptr, false) != value) {
         return 0;
     }
+    check_json_texts(value);
     for (const bool extension : {true, false}) {
-        check_answer_writer(value, piece_bytes, /*by_elements=*/false, extension);
+        check_answer_writer(value, piece_bytes, apart_bytes, /*by_elements=*/false, extension);
         if (value.is_array()) {
-            check_answer_writer(value, piece_bytes, /*by_elements=*/true, extension);
+            check_answer_writer(value, piece_bytes, apart_bytes, /*by_elements=*/true, extension);
         }
     }
     if (value.is_array()) {

@@ -23,6 +23,12 @@ nlohmann::json rows(int count, std::size_t photo_bytes) {
     return list;
 }
 
+ElementText text_of(const nlohmann::json& element) {
+    core::Result<ElementText> text = element_text(element);
+    EXPECT_TRUE(text.ok());
+    return text ? std::move(text).value() : ElementText{};
+}
+
 // The pieces of a batch as the extension sees them.
 std::vector<std::string> pieces_of(const SharedBatch& batch) {
     core::Result<core::SealedMemoryMapping> mapping = core::SealedMemoryMapping::map(batch.file);
@@ -69,7 +75,7 @@ TEST(AnswerWriter, SmallAnswersAndAnswersForAPageWithoutTheExtensionAreWhole) {
     const nlohmann::json list = rows(10, 100);
     AnswerWriter whole_only(k_sizes);
     for (std::size_t i = 0; i < 6; ++i) {
-        whole_only.add(list[i]);
+        whole_only.add(text_of(list[i]));
     }
     nlohmann::json rest = nlohmann::json::array();
     for (std::size_t i = 6; i < list.size(); ++i) {
@@ -103,7 +109,7 @@ TEST(AnswerWriter, LargeAnswersGoInSealedBatchesAsTheyAreWritten) {
     const nlohmann::json list = rows(60, 50);
     SharedWriting writing;
     for (const nlohmann::json& row : list) {
-        writing.writer.add(row);
+        writing.writer.add(text_of(row));
     }
     ASSERT_FALSE(writing.batches.empty()) << "full batches go before the answer ends";
     const AnswerEnd end = writing.writer.finish(nlohmann::json::array());
@@ -145,22 +151,17 @@ TEST(AnswerWriter, LargeAnswersGoInSealedBatchesAsTheyAreWritten) {
 TEST(AnswerWriter, AFailureAfterBatchesWentVoidsTheWholeAnswer) {
     const struct {
         const char* what;
-        nlohmann::json bad_element;
         Answer end;
         std::string text;
     } cases[] = {
-        {"the statement failed", nullptr, core::make_error(core::ErrorCode::database, "integer overflow"),
+        {"the statement failed", core::make_error(core::ErrorCode::database, "integer overflow"),
          "integer overflow"},
-        {"a text that is not UTF-8", nlohmann::json::array({"\xc3"}), nlohmann::json::array(), "UTF-8"},
+        {"a text that is not UTF-8", nlohmann::json::array({"\xc3", "ok"}), "UTF-8"},
     };
     for (const auto& failing : cases) {
         SharedWriting writing;
         for (nlohmann::json& row : rows(30, 50)) {
-            writing.writer.add(std::move(row));
-        }
-        if (!failing.bad_element.is_null()) {
-            writing.writer.add(failing.bad_element);
-            writing.writer.add(rows(1, 50).front());
+            writing.writer.add(text_of(row));
         }
         const std::size_t handed = writing.batches.size();
         ASSERT_GT(handed, 0U) << failing.what;
@@ -175,7 +176,7 @@ TEST(AnswerWriter, AFailureAfterBatchesWentVoidsTheWholeAnswer) {
     SharedWriting abandoned;
     abandoned.wanted = false;
     for (nlohmann::json& row : rows(60, 50)) {
-        abandoned.writer.add(std::move(row));
+        abandoned.writer.add(text_of(row));
     }
     EXPECT_EQ(abandoned.batches.size(), 1U);
     EXPECT_TRUE(std::holds_alternative<FailedAnswer>(abandoned.writer.finish(nlohmann::json::array())));
@@ -185,6 +186,36 @@ TEST(AnswerWriter, AFailureAfterBatchesWentVoidsTheWholeAnswer) {
         small.finish(core::make_error(core::ErrorCode::not_found, "command x not found"));
     ASSERT_TRUE(std::holds_alternative<FailedAnswer>(refused));
     EXPECT_EQ(std::get<FailedAnswer>(refused).text, "command x not found");
+}
+
+TEST(AnswerWriter, AnAnswerPastItsLimitFailsWhileItIsWritten) {
+    const SharedAnswerSizes sizes{
+        .shared_from = 100, .piece_bytes = 300, .batch_bytes = 1000, .most_bytes = 2000};
+    const nlohmann::json list = rows(60, 50);  // about 4,000 bytes of text
+    for (const bool extension : {true, false}) {
+        std::vector<SharedBatch> batches;
+        AnswerWriter::BatchSink sink = [&batches](SharedBatch batch) {
+            batches.push_back(std::move(batch));
+            return true;
+        };
+        AnswerWriter by_elements(sizes, extension ? std::move(sink) : nullptr);
+        for (const nlohmann::json& row : list) {
+            by_elements.add(text_of(row));
+        }
+        const AnswerEnd end = by_elements.finish(nlohmann::json::array());
+        ASSERT_TRUE(std::holds_alternative<FailedAnswer>(end)) << extension;
+        EXPECT_EQ(std::get<FailedAnswer>(end).text, answer_too_large(2000).message);
+        EXPECT_LT(batches.size(), 3U) << "writing stopped at the limit";
+
+        // Given whole, a list and a value of another kind alike.
+        for (const nlohmann::json& whole : {list, nlohmann::json{{"text", std::string(3000, 'w')}}}) {
+            AnswerWriter writer(
+                sizes, extension ? AnswerWriter::BatchSink([](SharedBatch) { return true; }) : nullptr);
+            EXPECT_TRUE(std::holds_alternative<FailedAnswer>(writer.finish(whole))) << extension;
+        }
+        AnswerWriter fits(sizes, nullptr);
+        EXPECT_TRUE(std::holds_alternative<WholeAnswer>(fits.finish(rows(10, 50)))) << "about 700 bytes";
+    }
 }
 
 TEST(SealedMemoryMapping, RefusesAFileThatIsNotSealed) {

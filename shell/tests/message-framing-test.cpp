@@ -60,12 +60,14 @@ std::vector<std::string> cut(const nlohmann::json& value, std::size_t piece_byte
     }
     ElementCutter cutter(piece_bytes);
     std::vector<std::string> pieces;
-    for (nlohmann::json element : value) {
-        core::Result<std::vector<std::string>> closed = cutter.add(element);
-        if (!closed) {
-            return {"!" + closed.error().message};
+    for (const nlohmann::json& element : value) {
+        core::Result<ElementText> text = element_text(element);
+        if (!text) {
+            return {"!" + text.error().message};
         }
-        pieces.insert(pieces.end(), closed.value().begin(), closed.value().end());
+        for (std::string& piece : cutter.add(std::move(text).value())) {
+            pieces.push_back(std::move(piece));
+        }
     }
     for (std::string& piece : std::move(cutter).finish()) {
         pieces.push_back(std::move(piece));

@@ -202,8 +202,8 @@ TEST(Reply, ElementsSentAheadReachTheirSinkOrJoinTheAnswer) {
     AnswerLog joined;
     {
         Reply reply = joined.reply();
-        reply.send_element(nlohmann::json(1));
-        reply.send_element(nlohmann::json(2));
+        reply.send_element(element_text(nlohmann::json(1)).value());
+        reply.send_element(element_text(nlohmann::json(2)).value());
         reply.send(nlohmann::json::array({3}));
     }
     EXPECT_EQ(joined.only().value(), nlohmann::json::array({1, 2, 3}));
@@ -211,7 +211,7 @@ TEST(Reply, ElementsSentAheadReachTheirSinkOrJoinTheAnswer) {
     AnswerLog voided;
     {
         Reply reply = voided.reply();
-        reply.send_element(nlohmann::json(1));
+        reply.send_element(element_text(nlohmann::json(1)).value());
         reply.send(core::make_error(core::ErrorCode::database, "integer overflow"));
     }
     EXPECT_EQ(voided.only().error().message, "integer overflow");
@@ -219,13 +219,14 @@ TEST(Reply, ElementsSentAheadReachTheirSinkOrJoinTheAnswer) {
     std::vector<nlohmann::json> ahead;
     std::vector<Answer> ends;
     {
-        Reply streamed([&ends](Answer answer) { ends.push_back(std::move(answer)); },
-                       [&ahead](nlohmann::json element) { ahead.push_back(std::move(element)); });
-        streamed.send_element(nlohmann::json("a"));
+        Reply streamed(
+            [&ends](Answer answer) { ends.push_back(std::move(answer)); },
+            [&ahead](ElementText element) { ahead.push_back(nlohmann::json::parse(element.json)); });
+        streamed.send_element(element_text(nlohmann::json("a")).value());
         Reply moved = std::move(streamed);
-        moved.send_element(nlohmann::json("b"));
+        moved.send_element(element_text(nlohmann::json("b")).value());
         moved.send(nlohmann::json::array());
-        moved.send_element(nlohmann::json("late"));
+        moved.send_element(element_text(nlohmann::json("late")).value());
     }
     EXPECT_EQ(ahead, (std::vector<nlohmann::json>{"a", "b"}));
     ASSERT_EQ(ends.size(), 1U);

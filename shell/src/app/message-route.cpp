@@ -203,7 +203,7 @@ void MessageRoute::start_call(WebKitWebView* view, const ipc::CallMessage& messa
                     }
                 });
             },
-            [writer](nlohmann::json element) { writer->add(std::move(element)); }),
+            [writer](ipc::ElementText element) { writer->add(std::move(element)); }),
     };
     m_router.route(std::move(call));
 }

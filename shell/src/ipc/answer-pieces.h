@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "ipc/element-text.h"
 
 namespace vitrova::ipc {
 
@@ -18,32 +19,23 @@ enum class PieceShape : std::uint8_t {
     elements,  // the result's elements, in order, in pieces of the forms below
 };
 
-// An object member's text of at least this many bytes, all of it printable ASCII, travels as a
-// piece of its own (see ElementCutter): the page makes such a piece a string straight from its
-// bytes, where inside JSON it would be scanned, unescaped and copied once more.
-inline constexpr std::size_t k_apart_text_bytes = std::size_t{64} * 1024;
-
 // Cuts the elements of an array, given one at a time, into pieces of whole elements, closed once
-// they reach `piece_bytes` and another element comes (an element larger than that goes alone).
-// Members of its elements (objects) that hold texts of k_apart_text_bytes or more of printable
-// ASCII travel apart, after their piece. A text that is not UTF-8 is an error.
+// they reach `piece_bytes` and another element comes; an element of `piece_bytes` or more goes alone.
+// The long texts of its elements (element-text.h) travel apart, after their piece.
 class ElementCutter {
 public:
-    explicit ElementCutter(std::size_t piece_bytes, std::size_t apart_text_bytes = k_apart_text_bytes)
-        : m_piece_bytes(piece_bytes), m_apart_text_bytes(apart_text_bytes) {}
+    explicit ElementCutter(std::size_t piece_bytes) : m_piece_bytes(piece_bytes) {}
 
-    // The pieces this element closed, if it closed any; the element then starts the next. The texts
-    // that travel apart are moved out of the element.
-    [[nodiscard]] core::Result<std::vector<std::string>> add(nlohmann::json& element);
+    // The pieces this element closed, if it closed any; the element then starts the next.
+    [[nodiscard]] std::vector<std::string> add(ElementText element);
     // The last pieces: "[]" when no element came.
     [[nodiscard]] std::vector<std::string> finish() &&;
 
 private:
-    [[nodiscard]] bool travels_apart(const nlohmann::json& value) const;
     void close(std::vector<std::string>& pieces);
+    void take_long_texts(ElementText& element);
 
     std::size_t m_piece_bytes;
-    std::size_t m_apart_text_bytes;
     std::string m_piece{"["};
     std::size_t m_elements{0};
     std::string m_apart_members;  // the list of members whose texts travel apart, without its "[]"

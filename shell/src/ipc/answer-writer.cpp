@@ -1,11 +1,13 @@
 #include "ipc/answer-writer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vitrova::ipc {
 
-void AnswerWriter::add(nlohmann::json element) {
-    if (m_failure) {
+void AnswerWriter::add(ElementText element) {
+    // The comma before it, or the list's brackets.
+    if (m_failure || !counted(element.bytes() + (m_added ? 1 : 2))) {
         return;
     }
     m_added = true;
@@ -13,55 +15,85 @@ void AnswerWriter::add(nlohmann::json element) {
         m_elements.push_back(std::move(element));
         return;
     }
-    core::Result<std::vector<std::string>> closed = m_cutter.add(element);
-    element = nullptr;
-    if (!closed) {
-        m_failure = std::move(closed).error().message;
-        return;
-    }
-    for (std::string& piece : closed.value()) {
+    for (std::string& piece : m_cutter.add(std::move(element))) {
         put(std::move(piece));
     }
 }
 
 AnswerEnd AnswerWriter::finish(Answer rest) {
-    if (!m_failure && !rest.ok()) {
+    if (!m_failure) {
+        take_rest(std::move(rest));
+    }
+    if (!m_failure && m_batches && !m_value_text) {
+        for (std::string& piece : std::move(m_cutter).finish()) {
+            put(std::move(piece));
+        }
+    }
+    if (m_failure) {
+        return failed_end();
+    }
+    AnswerEnd end = m_batches ? shared_end() : whole_end();
+    return m_failure ? failed_end() : std::move(end);
+}
+
+AnswerEnd AnswerWriter::failed_end() {
+    m_file.reset();
+    m_held.clear();
+    m_elements.clear();
+    m_value_text.reset();
+    return FailedAnswer{.text = std::move(*m_failure)};
+}
+
+void AnswerWriter::take_rest(Answer rest) {
+    if (!rest.ok()) {
         m_failure = rest.error().message;
+        return;
     }
-    if (!m_failure && m_added && !rest.value().is_array()) {
+    nlohmann::json& value = rest.value();
+    if (value.is_array()) {
+        for (nlohmann::json& element : value) {
+            core::Result<ElementText> text = element_text(element);
+            element = nullptr;
+            if (!text) {
+                m_failure = std::move(text).error().message;
+                return;
+            }
+            add(std::move(text).value());
+        }
+        return;
+    }
+    if (m_added) {
         m_failure = "an answer sent by elements did not end as a list";
+        return;
     }
-    if (!m_failure && !m_batches) {
-        if (m_added) {
-            for (nlohmann::json& element : rest.value()) {
-                m_elements.push_back(std::move(element));
-            }
-            rest = std::move(m_elements);
-        }
-        core::Result<std::string> text = whole_text(rest.value());
-        if (!text) {
-            return FailedAnswer{.text = std::move(text).error().message};
-        }
-        return WholeAnswer{.text = std::move(text).value()};
+    core::Result<std::string> text = whole_text(value);
+    if (!text) {
+        m_failure = std::move(text).error().message;
+    } else if (counted(text.value().size())) {
+        m_value_text = std::move(text).value();
     }
-    if (!m_failure && !m_added && !rest.value().is_array()) {
+}
+
+bool AnswerWriter::counted(std::size_t bytes) {
+    if (bytes > m_sizes.most_bytes - std::min(m_bytes, m_sizes.most_bytes)) {
+        m_failure = answer_too_large(m_sizes.most_bytes).message;
+        return false;
+    }
+    m_bytes += bytes;
+    return true;
+}
+
+AnswerEnd AnswerWriter::whole_end() {
+    if (m_value_text) {
+        return WholeAnswer{.text = std::move(*m_value_text)};
+    }
+    return WholeAnswer{.text = join_elements(std::move(m_elements))};
+}
+
+AnswerEnd AnswerWriter::shared_end() {
+    if (m_value_text) {
         m_shape = PieceShape::whole;
-        core::Result<std::string> text = whole_text(rest.value());
-        rest = nlohmann::json();
-        if (text) {
-            put(std::move(text).value());
-        } else {
-            m_failure = std::move(text).error().message;
-        }
-    } else if (!m_failure) {
-        for (nlohmann::json& element : rest.value()) {
-            add(std::move(element));
-        }
-        if (!m_failure) {
-            for (std::string& piece : std::move(m_cutter).finish()) {
-                put(std::move(piece));
-            }
-        }
+        put(std::move(*m_value_text));
     }
     if (!m_failure && !m_shared) {
         // One piece is the answer's whole text; more (texts that travel apart) go to the extension.
@@ -72,11 +104,6 @@ AnswerEnd AnswerWriter::finish(Answer rest) {
     }
     if (!m_failure) {
         hand_on(/*last=*/true);
-    }
-    if (m_failure) {
-        m_file.reset();
-        m_held.clear();
-        return FailedAnswer{.text = std::move(*m_failure)};
     }
     return SharedEnd{.shape = m_shape};
 }

@@ -18,7 +18,9 @@
 #include "core/file-descriptor.h"
 #include "core/move-only-function.h"
 #include "core/sealed-memory-file.h"
+#include "ipc/answer-limit.h"
 #include "ipc/answer-pieces.h"
+#include "ipc/element-text.h"
 #include "ipc/reply.h"
 
 namespace vitrova::ipc {
@@ -33,9 +35,10 @@ struct SharedBatch {
 };
 
 struct SharedAnswerSizes {
-    std::size_t shared_from;  // answers whose text reaches this many bytes are shared
-    std::size_t piece_bytes;  // about this many bytes of JSON text per piece
-    std::size_t batch_bytes;  // a batch is handed on once its file holds this many bytes
+    std::size_t shared_from;                       // answers whose text reaches this many bytes are shared
+    std::size_t piece_bytes;                       // about this many bytes of JSON text per piece
+    std::size_t batch_bytes;                       // a batch is handed on once its file holds this many bytes
+    std::size_t most_bytes{k_answer_limit_bytes};  // an answer's text may hold no more
 };
 
 // A shared answer whose batches have all been handed on.
@@ -66,13 +69,18 @@ public:
     explicit AnswerWriter(const SharedAnswerSizes& sizes, BatchSink batches = nullptr)
         : m_sizes(sizes), m_batches(std::move(batches)), m_cutter(sizes.piece_bytes) {}
 
-    // The next element of an array answer; it is let go of once written.
-    void add(nlohmann::json element);
+    // The next element of a list answer; it is let go of once written.
+    void add(ElementText element);
     // The answer's end: the elements after those added, or the whole answer when none were; or its
-    // error.
+    // error. Past `most_bytes` the answer fails, whatever was handed on before.
     [[nodiscard]] AnswerEnd finish(Answer rest);
 
 private:
+    void take_rest(Answer rest);
+    [[nodiscard]] bool counted(std::size_t bytes);  // false once the answer is past its limit
+    [[nodiscard]] AnswerEnd whole_end();
+    [[nodiscard]] AnswerEnd shared_end();
+    [[nodiscard]] AnswerEnd failed_end();
     void put(std::string piece);
     void share();                          // every piece from now on goes into batches
     void write(const std::string& piece);  // into the batch being written, once the answer is shared
@@ -80,10 +88,14 @@ private:
 
     SharedAnswerSizes m_sizes;
     BatchSink m_batches;
-    nlohmann::json m_elements = nlohmann::json::array();  // without `batches`: the answer so far
-    ElementCutter m_cutter;
+    std::size_t m_bytes{0};  // of the answer's text so far
     bool m_added{false};
     std::optional<std::string> m_failure;
+    // Without `batches`: the answer so far, a list's elements or a value's text.
+    std::vector<ElementText> m_elements;
+    std::optional<std::string> m_value_text;
+    // With `batches`:
+    ElementCutter m_cutter;
     std::vector<std::string> m_held;  // pieces not in a file: all of them until the answer is shared
     std::size_t m_held_bytes{0};
     bool m_shared{false};

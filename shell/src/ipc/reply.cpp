@@ -22,8 +22,8 @@ void Reply::send(Answer answer) {
     if (!sink) {
         return;
     }
-    nlohmann::json held = std::move(m_held);
-    if (!held.is_array() || !answer.ok()) {
+    std::vector<ElementText> held = std::exchange(m_held, {});
+    if (held.empty() || !answer.ok()) {
         sink(std::move(answer));
         return;
     }
@@ -31,22 +31,25 @@ void Reply::send(Answer answer) {
         sink(core::make_error(core::ErrorCode::internal, "an answer sent by elements did not end as a list"));
         return;
     }
-    for (nlohmann::json& element : answer.value()) {
-        held.push_back(std::move(element));
+    for (const nlohmann::json& element : answer.value()) {
+        core::Result<ElementText> text = element_text(element);
+        if (!text) {
+            sink(std::move(text).error());
+            return;
+        }
+        held.push_back(std::move(text).value());
     }
-    sink(Answer(std::move(held)));
+    // A route that takes no elements ahead takes values: the joined text read back.
+    sink(Answer(nlohmann::json::parse(join_elements(std::move(held)))));
 }
 
-void Reply::send_element(nlohmann::json element) {
+void Reply::send_element(ElementText element) {
     if (!m_sink) {
         return;
     }
     if (m_elements) {
         m_elements(std::move(element));
         return;
-    }
-    if (!m_held.is_array()) {
-        m_held = nlohmann::json::array();
     }
     m_held.push_back(std::move(element));
 }

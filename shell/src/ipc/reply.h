@@ -12,6 +12,7 @@
 
 #include "core/move-only-function.h"
 #include "core/result.h"
+#include "ipc/element-text.h"
 
 namespace vitrova::ipc {
 
@@ -24,7 +25,7 @@ public:
     using Sink = core::MoveOnlyFunction<void(Answer)>;
     // Takes the elements sent ahead, in order, on the thread that sends them; the answer's end then
     // goes to the sink: the elements after them, or the error that voids them all.
-    using ElementSink = core::MoveOnlyFunction<void(nlohmann::json)>;
+    using ElementSink = core::MoveOnlyFunction<void(ElementText)>;
 
     Reply() = default;
     explicit Reply(Sink sink) : m_sink(std::move(sink)) {}
@@ -41,7 +42,7 @@ public:
     void send(Answer answer);
     // The next element of an array answer; send() then ends the answer with the array of the
     // elements after it (or an error). Ignored once the answer was sent.
-    void send_element(nlohmann::json element);
+    void send_element(ElementText element);
     [[nodiscard]] bool pending() const noexcept { return static_cast<bool>(m_sink); }
 
 private:
@@ -49,7 +50,7 @@ private:
 
     Sink m_sink;
     ElementSink m_elements;
-    nlohmann::json m_held;  // the elements sent ahead, where there is no element sink
+    std::vector<ElementText> m_held;  // the elements sent ahead, where there is no element sink
 };
 
 }  // namespace vitrova::ipc

@@ -17,6 +17,7 @@
 #include "core/move-only-function.h"
 #include "core/result.h"
 #include "ipc/call.h"
+#include "ipc/element-text.h"
 
 struct sqlite3;  // as sqlite3.h declares it; the header itself stays out of here
 
@@ -49,7 +50,7 @@ public:
     void execute(std::string db, std::string query, nlohmann::json values, Done done);
     // Answers an array of row objects keyed by column name or alias; with `rows`, each row goes
     // there as it is read (on the connection thread, before `done`) and `done` gets an empty array.
-    using Rows = core::MoveOnlyFunction<void(nlohmann::json)>;
+    using Rows = core::MoveOnlyFunction<void(ipc::ElementText)>;
     void select(std::string db, std::string query, nlohmann::json values, Done done, Rows rows = nullptr);
     // Closes one database, or all with nullopt; answers true.
     void close(std::optional<std::string> db, Done done);

@@ -42,7 +42,7 @@ void SqlBridge::handle(std::string_view command, ipc::Call call) {
             select(
                 std::move(statement.db), std::move(statement.query), std::move(statement.values),
                 [reply](core::Result<nlohmann::json> result) { reply->send(std::move(result)); },
-                [reply](nlohmann::json row) { reply->send_element(std::move(row)); });
+                [reply](ipc::ElementText row) { reply->send_element(std::move(row)); });
         }
     } else if (command == "close") {
         auto arguments = parse_sql_close(call);

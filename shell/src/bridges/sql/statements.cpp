@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "bridges/sql/parameter-binding.h"
-#include "bridges/sql/row-reading.h"
+#include "bridges/sql/row-texts.h"
 #include "bridges/sql/sqlite-handles.h"
 #include "bridges/sql/statement-authorizer.h"
 
@@ -58,8 +58,8 @@ core::Result<StatementHandle> prepare_one(sqlite3* db, std::string_view query) {
     return statement;
 }
 
-// Steps to the end, handing each row to on_row. Null statement (a query of
-// only blanks or comments) has nothing to step.
+// Steps to the end, handing each row to on_row, which may stop it with an error. Null statement (a
+// query of only blanks or comments) has nothing to step.
 template <typename OnRow>
 core::Result<void> step_all(sqlite3* db, sqlite3_stmt* statement, OnRow&& on_row) {
     if (statement == nullptr) {
@@ -73,7 +73,9 @@ core::Result<void> step_all(sqlite3* db, sqlite3_stmt* statement, OnRow&& on_row
         if (rc != SQLITE_ROW) {
             return sqlite_error(db);
         }
-        on_row(statement);
+        if (core::Result<void> taken = on_row(statement); !taken) {
+            return taken;
+        }
     }
 }
 
@@ -125,7 +127,8 @@ core::Result<nlohmann::json> run_execute(sqlite3* db, std::string_view query, co
     // The difference of the totals, because sqlite3_changes keeps the count of
     // an earlier statement when this one is not an INSERT, UPDATE or DELETE.
     const std::int64_t before = sqlite3_total_changes64(db);
-    if (auto done = step_all(db, statement.value().get(), [](sqlite3_stmt*) {}); !done) {
+    if (auto done = step_all(db, statement.value().get(), [](sqlite3_stmt*) { return core::Result<void>(); });
+        !done) {
         return done.error();
     }
     const std::int64_t changed = sqlite3_total_changes64(db) - before;
@@ -133,24 +136,36 @@ core::Result<nlohmann::json> run_execute(sqlite3* db, std::string_view query, co
 }
 
 core::Result<nlohmann::json> run_select(sqlite3* db, std::string_view query, const nlohmann::json& values,
-                                        RowSink* sink) {
+                                        RowSink* sink, std::size_t limit_bytes) {
     const AuthorizedStatement authorized(db, query);
     auto statement = prepare_and_bind(db, authorized, query, values);
     if (!statement) {
         return std::move(statement).error();
     }
-    auto rows = nlohmann::json::array();
-    auto done = step_all(db, statement.value().get(), [&rows, sink](sqlite3_stmt* s) {
-        if (sink != nullptr) {
-            (*sink)(read_row(s));
-        } else {
-            rows.push_back(read_row(s));
+    if (!statement.value()) {
+        return nlohmann::json::array();
+    }
+    core::Result<RowTexts> texts = RowTexts::of(statement.value().get(), limit_bytes);
+    if (!texts) {
+        return std::move(texts).error();
+    }
+    std::vector<ipc::ElementText> rows;
+    auto done = step_all(db, statement.value().get(), [&](sqlite3_stmt* s) -> core::Result<void> {
+        core::Result<ipc::ElementText> row = texts.value().next(s);
+        if (!row) {
+            return std::move(row).error();
         }
+        if (sink != nullptr) {
+            (*sink)(std::move(row).value());
+        } else {
+            rows.push_back(std::move(row).value());
+        }
+        return {};
     });
     if (!done) {
         return done.error();
     }
-    return rows;
+    return nlohmann::json::parse(ipc::join_elements(std::move(rows)));
 }
 
 }  // namespace vitrova::bridges::sql

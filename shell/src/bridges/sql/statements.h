@@ -5,11 +5,14 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "core/move-only-function.h"
 #include "core/result.h"
+#include "ipc/answer-limit.h"
+#include "ipc/element-text.h"
 
 namespace vitrova::bridges::sql {
 
@@ -17,13 +20,14 @@ namespace vitrova::bridges::sql {
 [[nodiscard]] core::Result<nlohmann::json> run_execute(sqlite3* db, std::string_view query,
                                                        const nlohmann::json& values);
 
-// Takes each row as soon as it is read, in order.
-using RowSink = core::MoveOnlyFunction<void(nlohmann::json)>;
+// Takes each row's text as soon as it is read, in order.
+using RowSink = core::MoveOnlyFunction<void(ipc::ElementText)>;
 
-// The rows the statement yields, as an array of objects (see read_row). With `rows`, each goes there
+// The rows the statement yields, as an array of objects (row-texts.h). With `rows`, each goes there
 // as it is read instead, and the array answered is empty: a large answer is on its way while later
-// rows are still read.
+// rows are still read. Rows that together pass `limit_bytes` of text fail the statement.
 [[nodiscard]] core::Result<nlohmann::json> run_select(sqlite3* db, std::string_view query,
-                                                      const nlohmann::json& values, RowSink* rows = nullptr);
+                                                      const nlohmann::json& values, RowSink* rows = nullptr,
+                                                      std::size_t limit_bytes = ipc::k_answer_limit_bytes);
 
 }  // namespace vitrova::bridges::sql
