@@ -105,11 +105,11 @@ void check_json_texts(const json& value) {
 
 void check_answer_writer(const json& value, std::size_t piece_bytes, std::size_t apart_bytes,
                          bool by_elements, bool extension) {
-    const ipc::SharedAnswerSizes sizes{
+    const ipc::AnswerSizes sizes{
         .shared_from = piece_bytes * 2, .piece_bytes = piece_bytes, .batch_bytes = piece_bytes * 3};
     std::vector<std::string> shared;
     bool ended = false;
-    ipc::AnswerWriter::BatchSink batches = [&](ipc::SharedBatch batch) {
+    ipc::AnswerWriter::BatchSink batches = [&](ipc::AnswerBatch batch) {
         require(!ended, "no batch follows the last");
         ended = batch.last;
         const core::Result<core::SealedMemoryMapping> mapping = core::SealedMemoryMapping::map(batch.file);
@@ -141,7 +141,7 @@ void check_answer_writer(const json& value, std::size_t piece_bytes, std::size_t
     } else {
         require(extension, "only a page with the extension gets shared answers");
         require(ended, "a shared answer's last batch says so");
-        const ipc::PieceShape shape = std::get<ipc::SharedEnd>(end).shape;
+        const ipc::PieceShape shape = std::get<ipc::BatchesEnd>(end).shape;
         if (shape == ipc::PieceShape::whole) {
             require(shared.size() == 1, "a whole shared answer is one piece");
             joined = parse(shared.front());

@@ -13,7 +13,7 @@
 namespace vitrova::ipc {
 namespace {
 
-constexpr SharedAnswerSizes k_sizes{.shared_from = 100, .piece_bytes = 300, .batch_bytes = 1000};
+constexpr AnswerSizes k_sizes{.shared_from = 100, .piece_bytes = 300, .batch_bytes = 1000};
 
 nlohmann::json rows(int count, std::size_t photo_bytes) {
     nlohmann::json list = nlohmann::json::array();
@@ -30,7 +30,7 @@ ElementText text_of(const nlohmann::json& element) {
 }
 
 // The pieces of a batch as the extension sees them.
-std::vector<std::string> pieces_of(const SharedBatch& batch) {
+std::vector<std::string> pieces_of(const AnswerBatch& batch) {
     core::Result<core::SealedMemoryMapping> mapping = core::SealedMemoryMapping::map(batch.file);
     EXPECT_TRUE(mapping.ok()) << (mapping.ok() ? "" : mapping.error().message);
     if (!mapping) {
@@ -49,9 +49,9 @@ std::vector<std::string> pieces_of(const SharedBatch& batch) {
 // A writer for the extension's route with the batches it handed on; once `wanted` is false the
 // answer's taker is gone.
 struct SharedWriting {
-    std::vector<SharedBatch> batches;
+    std::vector<AnswerBatch> batches;
     bool wanted{true};
-    AnswerWriter writer{k_sizes, [this](SharedBatch batch) {
+    AnswerWriter writer{k_sizes, [this](AnswerBatch batch) {
                             batches.push_back(std::move(batch));
                             return wanted;
                         }};
@@ -91,14 +91,14 @@ TEST(AnswerWriter, ASmallAnswerWithTextsThatTravelApartIsShared) {
     // Its texts are pieces of their own, which only the extension's route carries.
     const nlohmann::json list =
         nlohmann::json::array({{{"id", 1}, {"photo", std::string(k_apart_text_bytes, 'p')}}});
-    const SharedAnswerSizes sizes{.shared_from = 1U << 20, .piece_bytes = 1U << 20, .batch_bytes = 1U << 20};
-    std::vector<SharedBatch> batches;
-    AnswerWriter writer(sizes, [&batches](SharedBatch batch) {
+    const AnswerSizes sizes{.shared_from = 1U << 20, .piece_bytes = 1U << 20, .batch_bytes = 1U << 20};
+    std::vector<AnswerBatch> batches;
+    AnswerWriter writer(sizes, [&batches](AnswerBatch batch) {
         batches.push_back(std::move(batch));
         return true;
     });
     const AnswerEnd end = writer.finish(list);
-    ASSERT_TRUE(std::holds_alternative<SharedEnd>(end));
+    ASSERT_TRUE(std::holds_alternative<BatchesEnd>(end));
     ASSERT_EQ(batches.size(), 1U);
     const std::vector<std::string> pieces = pieces_of(batches.front());
     ASSERT_EQ(pieces.size(), 2U);
@@ -113,13 +113,13 @@ TEST(AnswerWriter, LargeAnswersGoInSealedBatchesAsTheyAreWritten) {
     }
     ASSERT_FALSE(writing.batches.empty()) << "full batches go before the answer ends";
     const AnswerEnd end = writing.writer.finish(nlohmann::json::array());
-    ASSERT_TRUE(std::holds_alternative<SharedEnd>(end));
-    EXPECT_EQ(std::get<SharedEnd>(end).shape, PieceShape::elements);
+    ASSERT_TRUE(std::holds_alternative<BatchesEnd>(end));
+    EXPECT_EQ(std::get<BatchesEnd>(end).shape, PieceShape::elements);
     ASSERT_GT(writing.batches.size(), 2U);
 
     nlohmann::json back = nlohmann::json::array();
     for (std::size_t i = 0; i < writing.batches.size(); ++i) {
-        const SharedBatch& batch = writing.batches[i];
+        const AnswerBatch& batch = writing.batches[i];
         EXPECT_EQ(batch.last, i + 1 == writing.batches.size());
         for (const std::string& piece : pieces_of(batch)) {
             EXPECT_LT(piece.size(), k_sizes.piece_bytes + 100) << "about the piece size: one element past it";
@@ -139,8 +139,8 @@ TEST(AnswerWriter, LargeAnswersGoInSealedBatchesAsTheyAreWritten) {
     // An answer given whole and not an array is shared too, as one piece.
     SharedWriting whole;
     const AnswerEnd one = whole.writer.finish(nlohmann::json{{"text", std::string(5000, 'w')}});
-    ASSERT_TRUE(std::holds_alternative<SharedEnd>(one));
-    EXPECT_EQ(std::get<SharedEnd>(one).shape, PieceShape::whole);
+    ASSERT_TRUE(std::holds_alternative<BatchesEnd>(one));
+    EXPECT_EQ(std::get<BatchesEnd>(one).shape, PieceShape::whole);
     ASSERT_EQ(whole.batches.size(), 1U);
     EXPECT_TRUE(whole.batches.front().last);
     const std::vector<std::string> single = pieces_of(whole.batches.front());
@@ -189,12 +189,12 @@ TEST(AnswerWriter, AFailureAfterBatchesWentVoidsTheWholeAnswer) {
 }
 
 TEST(AnswerWriter, AnAnswerPastItsLimitFailsWhileItIsWritten) {
-    const SharedAnswerSizes sizes{
+    const AnswerSizes sizes{
         .shared_from = 100, .piece_bytes = 300, .batch_bytes = 1000, .most_bytes = 2000};
     const nlohmann::json list = rows(60, 50);  // about 4,000 bytes of text
     for (const bool extension : {true, false}) {
-        std::vector<SharedBatch> batches;
-        AnswerWriter::BatchSink sink = [&batches](SharedBatch batch) {
+        std::vector<AnswerBatch> batches;
+        AnswerWriter::BatchSink sink = [&batches](AnswerBatch batch) {
             batches.push_back(std::move(batch));
             return true;
         };
@@ -210,7 +210,7 @@ TEST(AnswerWriter, AnAnswerPastItsLimitFailsWhileItIsWritten) {
         // Given whole, a list and a value of another kind alike.
         for (const nlohmann::json& whole : {list, nlohmann::json{{"text", std::string(3000, 'w')}}}) {
             AnswerWriter writer(
-                sizes, extension ? AnswerWriter::BatchSink([](SharedBatch) { return true; }) : nullptr);
+                sizes, extension ? AnswerWriter::BatchSink([](AnswerBatch) { return true; }) : nullptr);
             EXPECT_TRUE(std::holds_alternative<FailedAnswer>(writer.finish(whole))) << extension;
         }
         AnswerWriter fits(sizes, nullptr);

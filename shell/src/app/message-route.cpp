@@ -49,7 +49,7 @@ struct MessageRoute::Waiting {
         webkit_script_message_reply_return_value(reply.get(), value.get());
     }
 
-    static ipc::SharedAnswer::Reply reply_of(std::unique_ptr<Waiting> waiting) {
+    static ipc::PendingAnswer::Reply reply_of(std::unique_ptr<Waiting> waiting) {
         return [waiting = std::move(waiting)](std::string text) { waiting->answer(std::move(text)); };
     }
 };
@@ -76,7 +76,7 @@ void MessageRoute::attach(WebKitWebView* view) {
             answer->expire(now);
         }
         std::erase_if(m_answers, [](const auto& entry) {
-            return entry.second->page() == ipc::SharedAnswer::Page::done;
+            return entry.second->page() == ipc::PendingAnswer::Page::done;
         });
     });
 }
@@ -124,7 +124,7 @@ void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMess
             return;
         }
         step(answer_id,
-             [&waiting](ipc::SharedAnswer& answer) { answer.asked(Waiting::reply_of(std::move(waiting))); });
+             [&waiting](ipc::PendingAnswer& answer) { answer.asked(Waiting::reply_of(std::move(waiting))); });
         return;
     }
     start_call(view, std::get<ipc::CallMessage>(*message), std::move(waiting));
@@ -135,12 +135,12 @@ void MessageRoute::start_call(WebKitWebView* view, const ipc::CallMessage& messa
     const char* page = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
     const std::string answer_id = std::to_string(m_next_answer++);
     const std::weak_ptr<MessageRoute*> route = m_self;
-    auto answer = std::make_unique<ipc::SharedAnswer>(
-        answer_id, ipc::SharedAnswerLimits{.batches_ahead = k_batches_ahead, .untaken_for = k_untaken_for},
+    auto answer = std::make_unique<ipc::PendingAnswer>(
+        answer_id, ipc::PendingAnswerLimits{.batches_ahead = k_batches_ahead, .untaken_for = k_untaken_for},
         m_budget,
-        ipc::SharedAnswer::Peer{
+        ipc::PendingAnswer::Peer{
             .hand_on =
-                [route, answer_id](ipc::SharedBatch batch) {
+                [route, answer_id](ipc::AnswerBatch batch) {
                     if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
                         (*self)->hand_on(answer_id, std::move(batch));
                     }
@@ -158,13 +158,13 @@ void MessageRoute::start_call(WebKitWebView* view, const ipc::CallMessage& messa
     // order, where the replies live.
     ipc::AnswerWriter::BatchSink batches;
     if (message.shared_answers) {
-        batches = [route, answer_id, wanted = answer->wanted()](ipc::SharedBatch batch) {
+        batches = [route, answer_id, wanted = answer->wanted()](ipc::AnswerBatch batch) {
             if (!wanted->load()) {
                 return false;
             }
             gtk::post_to_main([route, answer_id, batch = std::move(batch)]() mutable {
                 if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
-                    (*self)->step(answer_id, [&batch](ipc::SharedAnswer& shared) {
+                    (*self)->step(answer_id, [&batch](ipc::PendingAnswer& shared) {
                         shared.batch_written(std::move(batch));
                     });
                 }
@@ -191,7 +191,7 @@ void MessageRoute::start_call(WebKitWebView* view, const ipc::CallMessage& messa
         .reply = ipc::Reply(
             [route, writer, answer_id](ipc::Answer result) {
                 ipc::AnswerEnd end = writer->finish(std::move(result));
-                if (std::holds_alternative<ipc::SharedEnd>(end)) {
+                if (std::holds_alternative<ipc::BatchesEnd>(end)) {
                     // The answer's values and texts are gone by now; without this the allocator would
                     // keep the hundreds of megabytes they took.
                     malloc_trim(0);
@@ -199,7 +199,7 @@ void MessageRoute::start_call(WebKitWebView* view, const ipc::CallMessage& messa
                 gtk::post_to_main([route, answer_id, end = std::move(end)]() mutable {
                     if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
                         (*self)->step(answer_id,
-                                      [&end](ipc::SharedAnswer& shared) { shared.ended(std::move(end)); });
+                                      [&end](ipc::PendingAnswer& shared) { shared.ended(std::move(end)); });
                     }
                 });
             },
@@ -215,19 +215,19 @@ void MessageRoute::step(const std::string& answer_id, Step step) {
         return;  // let go of: what comes for it goes
     }
     // Held while it steps: a step may reach the route again (a batch refused at once).
-    ipc::SharedAnswer& answer = *found->second;
+    ipc::PendingAnswer& answer = *found->second;
     step(answer);
-    if (answer.page() == ipc::SharedAnswer::Page::done) {
+    if (answer.page() == ipc::PendingAnswer::Page::done) {
         m_answers.erase(answer_id);
     }
 }
 
-void MessageRoute::hand_on(const std::string& answer_id, ipc::SharedBatch batch) {
+void MessageRoute::hand_on(const std::string& answer_id, ipc::AnswerBatch batch) {
     const auto refuse = [this, &answer_id](std::string why) {
         // Later, not inside the answer's own step.
         gtk::post_to_main([route = std::weak_ptr<MessageRoute*>(m_self), answer_id, why = std::move(why)] {
             if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
-                (*self)->step(answer_id, [&why](ipc::SharedAnswer& answer) { answer.batch_held(why); });
+                (*self)->step(answer_id, [&why](ipc::PendingAnswer& answer) { answer.batch_held(why); });
             }
         });
     };
@@ -271,7 +271,7 @@ void MessageRoute::hand_on(const std::string& answer_id, ipc::SharedBatch batch)
             }
             if (const std::shared_ptr<MessageRoute*> self = sent->route.lock()) {
                 (*self)->step(sent->answer_id,
-                              [&refused](ipc::SharedAnswer& answer) { answer.batch_held(refused); });
+                              [&refused](ipc::PendingAnswer& answer) { answer.batch_held(refused); });
             }
         },
         sending.release());

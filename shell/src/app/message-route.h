@@ -9,7 +9,7 @@
 //
 // Where the web process runs the application's extension (extension/), the page says so with each
 // call, and an answer of more than one piece goes to the extension as sealed memory files (one
-// ipc::SharedAnswer each): a reply string costs more per byte the longer it is, while the extension
+// ipc::PendingAnswer each): a reply string costs more per byte the longer it is, while the extension
 // makes each piece's string straight from the file's bytes. Batches go as soon as the shell has
 // written them, but only a few past what the page has taken, so that the page parses the first rows
 // while the later ones are still read and an answer nobody takes does not pile up.
@@ -30,7 +30,7 @@
 #include "ipc/call-key.h"
 #include "ipc/message-framing.h"
 #include "ipc/router.h"
-#include "ipc/shared-answer.h"
+#include "ipc/pending-answer.h"
 
 namespace vitrova::app {
 
@@ -53,7 +53,7 @@ public:
     static constexpr std::chrono::seconds k_untaken_for{60};
 
     struct Sizes {
-        ipc::SharedAnswerSizes shared{.shared_from = k_shared_from_bytes,
+        ipc::AnswerSizes shared{.shared_from = k_shared_from_bytes,
                                       .piece_bytes = k_shared_piece_bytes,
                                       .batch_bytes = k_shared_batch_bytes};
         std::size_t budget_bytes{k_answer_budget_bytes};
@@ -81,7 +81,7 @@ private:
     // Each step of an answer, on the main thread; the answer goes once the page is done with it.
     template <typename Step>
     void step(const std::string& answer_id, Step step);
-    void hand_on(const std::string& answer_id, ipc::SharedBatch batch);
+    void hand_on(const std::string& answer_id, ipc::AnswerBatch batch);
     void drop(const std::string& answer_id);
 
     const ipc::Router& m_router;
@@ -91,7 +91,7 @@ private:
     WebKitWebView* m_view{nullptr};
     std::uint64_t m_next_answer{1};
     // main thread only
-    std::map<std::string, std::unique_ptr<ipc::SharedAnswer>, std::less<>> m_answers;
+    std::map<std::string, std::unique_ptr<ipc::PendingAnswer>, std::less<>> m_answers;
     std::vector<gtk::SignalConnection> m_signals;
     gtk::TimeoutSource m_expiry;
     // What the route's later steps hold of it: gone first, with the route.

@@ -105,7 +105,7 @@ AnswerEnd AnswerWriter::shared_end() {
     if (!m_failure) {
         hand_on(/*last=*/true);
     }
-    return SharedEnd{.shape = m_shape};
+    return BatchesEnd{.shape = m_shape};
 }
 
 void AnswerWriter::put(std::string piece) {
@@ -164,7 +164,7 @@ void AnswerWriter::hand_on(bool last) {
         m_failure = sealed.error().message;
         return;
     }
-    const bool wanted = m_batches(SharedBatch{.file = std::move(sealed).value(),
+    const bool wanted = m_batches(AnswerBatch{.file = std::move(sealed).value(),
                                               .piece_ends = std::exchange(m_piece_ends, {}),
                                               .shape = m_shape,
                                               .number = m_batches_written++,

@@ -18,6 +18,7 @@
 #include "core/file-descriptor.h"
 #include "core/move-only-function.h"
 #include "core/sealed-memory-file.h"
+#include "ipc/answer-end.h"
 #include "ipc/answer-limit.h"
 #include "ipc/answer-pieces.h"
 #include "ipc/element-text.h"
@@ -25,48 +26,21 @@
 
 namespace vitrova::ipc {
 
-// One file of a shared answer's pieces.
-struct SharedBatch {
-    core::FileDescriptor file;              // sealed
-    std::vector<std::uint64_t> piece_ends;  // where each piece's bytes end in the file, in order
-    PieceShape shape{PieceShape::elements};
-    std::uint64_t number{0};  // from 0, in the order written
-    bool last{false};         // no batch of this answer follows
-};
-
-struct SharedAnswerSizes {
+struct AnswerSizes {
     std::size_t shared_from;                       // answers whose text reaches this many bytes are shared
     std::size_t piece_bytes;                       // about this many bytes of JSON text per piece
     std::size_t batch_bytes;                       // a batch is handed on once its file holds this many bytes
     std::size_t most_bytes{k_answer_limit_bytes};  // an answer's text may hold no more
 };
 
-// A shared answer whose batches have all been handed on.
-struct SharedEnd {
-    PieceShape shape{PieceShape::elements};
-};
-
-// The answer's JSON text, for a reply of its own.
-struct WholeAnswer {
-    std::string text;
-};
-
-// The answer failed: nothing of it may resolve the call, whatever was handed on before.
-struct FailedAnswer {
-    std::string text;
-};
-
-// How the answer ends: whole, the end of a shared answer, or its failure.
-using AnswerEnd = std::variant<WholeAnswer, SharedEnd, FailedAnswer>;
-
 class AnswerWriter {
 public:
     // Takes every batch as soon as it is sealed, in order, on the writing thread; false when nobody
     // takes the answer any more, which ends the writing.
-    using BatchSink = core::MoveOnlyFunction<bool(SharedBatch)>;
+    using BatchSink = core::MoveOnlyFunction<bool(AnswerBatch)>;
 
     // Without `batches`, nothing is shared: every answer is whole.
-    explicit AnswerWriter(const SharedAnswerSizes& sizes, BatchSink batches = nullptr)
+    explicit AnswerWriter(const AnswerSizes& sizes, BatchSink batches = nullptr)
         : m_sizes(sizes), m_batches(std::move(batches)), m_cutter(sizes.piece_bytes) {}
 
     // The next element of a list answer; it is let go of once written.
@@ -86,7 +60,7 @@ private:
     void write(const std::string& piece);  // into the batch being written, once the answer is shared
     void hand_on(bool last);
 
-    SharedAnswerSizes m_sizes;
+    AnswerSizes m_sizes;
     BatchSink m_batches;
     std::size_t m_bytes{0};  // of the answer's text so far
     bool m_added{false};

@@ -1,5 +1,6 @@
-#include "ipc/shared-answer.h"
+#include "ipc/pending-answer.h"
 
+#include <string>
 #include <utility>
 
 #include "ipc/message-framing.h"
@@ -8,27 +9,27 @@ namespace vitrova::ipc {
 
 namespace {
 
-std::size_t bytes_of(const SharedBatch& batch) {
+std::size_t bytes_of(const AnswerBatch& batch) {
     return batch.piece_ends.empty() ? 0 : static_cast<std::size_t>(batch.piece_ends.back());
 }
 
 }  // namespace
 
-SharedAnswer::SharedAnswer(std::string id, const SharedAnswerLimits& limits, AnswerBudget& budget, Peer peer,
-                           Reply call)
+PendingAnswer::PendingAnswer(std::string id, const PendingAnswerLimits& limits, AnswerBudget& budget,
+                             Peer peer, Reply call)
     : m_id(std::move(id)),
       m_limits(limits),
       m_budget(budget),
       m_peer(std::move(peer)),
       m_call(std::move(call)) {}
 
-SharedAnswer::~SharedAnswer() {
+PendingAnswer::~PendingAnswer() {
     m_wanted->store(false);
     let_go();
 }
 
-void SharedAnswer::batch_written(SharedBatch batch) {
-    if (m_page == Page::done || m_writing != Writing::writing) {
+void PendingAnswer::batch_written(AnswerBatch batch) {
+    if (m_page == Page::done || m_writer != Writer::writing) {
         return;  // the file goes with the batch
     }
     if (!m_budget.take(bytes_of(batch))) {
@@ -36,13 +37,13 @@ void SharedAnswer::batch_written(SharedBatch batch) {
              " MiB");
         return;
     }
-    m_whole = batch.shape == PieceShape::whole;
+    m_one_piece = batch.shape == PieceShape::whole;
     m_written.push_back(std::move(batch));
-    hand_on_more();
+    hand_on_ahead();
 }
 
-void SharedAnswer::ended(AnswerEnd end) {
-    if (m_page == Page::done || m_writing != Writing::writing) {
+void PendingAnswer::ended(AnswerEnd end) {
+    if (m_page == Page::done || m_writer != Writer::writing) {
         return;
     }
     if (auto* failed = std::get_if<FailedAnswer>(&end)) {
@@ -51,17 +52,17 @@ void SharedAnswer::ended(AnswerEnd end) {
     }
     if (auto* whole = std::get_if<WholeAnswer>(&end)) {
         // Nothing was shared: the call has its answer at once.
-        m_writing = Writing::written;
+        m_writer = Writer::written;
         reply(m_call, whole_reply(std::move(whole->text)));
         finish();
         return;
     }
-    m_writing = Writing::written;
-    advance();
+    m_writer = Writer::written;
+    tell_page();
 }
 
-void SharedAnswer::batch_held(std::string_view refused) {
-    if (m_page == Page::done || m_writing == Writing::failed) {
+void PendingAnswer::batch_held(std::string_view refused) {
+    if (m_page == Page::done || m_writer == Writer::failed) {
         return;
     }
     if (!refused.empty()) {
@@ -69,10 +70,10 @@ void SharedAnswer::batch_held(std::string_view refused) {
         return;
     }
     m_held += 1;
-    advance();
+    tell_page();
 }
 
-void SharedAnswer::asked(Reply ask) {
+void PendingAnswer::asked(Reply ask) {
     if (m_page == Page::calling || m_page == Page::done) {
         reply(ask, failed_reply("no more of answer " + m_id));
         return;
@@ -90,18 +91,18 @@ void SharedAnswer::asked(Reply ask) {
     m_page = Page::asking;
     m_taking_seen.reset();
     give_back_taken();
-    hand_on_more();
-    advance();
+    hand_on_ahead();
+    tell_page();
 }
 
-void SharedAnswer::abandon(std::string_view why) {
+void PendingAnswer::abandon(std::string_view why) {
     if (m_page != Page::done) {
         fail(why);
         finish();
     }
 }
 
-void SharedAnswer::expire(AnswerClock::time_point now) {
+void PendingAnswer::expire(AnswerClock::time_point now) {
     if (m_page != Page::taking) {
         m_taking_seen.reset();
         return;
@@ -113,33 +114,33 @@ void SharedAnswer::expire(AnswerClock::time_point now) {
     }
 }
 
-void SharedAnswer::give_back_taken() {
-    for (; m_taken < m_told && !m_handed_bytes.empty(); ++m_taken) {
-        m_budget.give_back(m_handed_bytes.front());
-        m_handed_bytes.pop_front();
+void PendingAnswer::give_back_taken() {
+    for (; m_taken < m_told && !m_untaken_bytes.empty(); ++m_taken) {
+        m_budget.give_back(m_untaken_bytes.front());
+        m_untaken_bytes.pop_front();
     }
 }
 
-void SharedAnswer::hand_on_more() {
+void PendingAnswer::hand_on_ahead() {
     while (!m_written.empty() && m_handed - m_taken < m_limits.batches_ahead) {
-        m_handed_bytes.push_back(bytes_of(m_written.front()));
-        SharedBatch batch = std::move(m_written.front());
+        m_untaken_bytes.push_back(bytes_of(m_written.front()));
+        AnswerBatch batch = std::move(m_written.front());
         m_written.pop_front();
         m_handed += 1;
         m_peer.hand_on(std::move(batch));
-        if (m_writing == Writing::failed) {
+        if (m_writer == Writer::failed) {
             return;  // the peer refused it
         }
     }
 }
 
-void SharedAnswer::advance() {
-    const bool all_held = m_writing == Writing::written && m_written.empty() && m_held == m_handed;
+void PendingAnswer::tell_page() {
+    const bool all_held = m_writer == Writer::written && m_written.empty() && m_held == m_handed;
     if (m_page == Page::calling && m_held > 0) {
-        reply(m_call, shared_reply(m_whole, m_id));
+        reply(m_call, shared_reply(m_one_piece, m_id));
         m_told = m_held;
         m_page = Page::taking;
-        if (m_whole && all_held) {
+        if (m_one_piece && all_held) {
             finish();  // one piece, taken without asking
         }
         return;
@@ -157,11 +158,11 @@ void SharedAnswer::advance() {
     }
 }
 
-void SharedAnswer::fail(std::string_view text) {
-    if (m_writing == Writing::failed || m_page == Page::done) {
+void PendingAnswer::fail(std::string_view text) {
+    if (m_writer == Writer::failed || m_page == Page::done) {
         return;
     }
-    m_writing = Writing::failed;
+    m_writer = Writer::failed;
     m_wanted->store(false);
     let_go();
     if (m_handed > 0) {
@@ -178,22 +179,22 @@ void SharedAnswer::fail(std::string_view text) {
     }
 }
 
-void SharedAnswer::finish() {
+void PendingAnswer::finish() {
     m_page = Page::done;
     m_wanted->store(false);
     let_go();
 }
 
-void SharedAnswer::let_go() {
-    for (const SharedBatch& batch : std::exchange(m_written, {})) {
+void PendingAnswer::let_go() {
+    for (const AnswerBatch& batch : std::exchange(m_written, {})) {
         m_budget.give_back(bytes_of(batch));
     }
-    for (const std::size_t bytes : std::exchange(m_handed_bytes, {})) {
+    for (const std::size_t bytes : std::exchange(m_untaken_bytes, {})) {
         m_budget.give_back(bytes);
     }
 }
 
-void SharedAnswer::reply(Reply& to, std::string text) {
+void PendingAnswer::reply(Reply& to, std::string text) {
     if (to) {
         Reply once = std::move(to);
         to = nullptr;

@@ -1,4 +1,4 @@
-#include "ipc/shared-answer.h"
+#include "ipc/pending-answer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr SharedAnswerLimits k_limits{.batches_ahead = 2, .untaken_for = 60s};
+constexpr PendingAnswerLimits k_limits{.batches_ahead = 2, .untaken_for = 60s};
 
-SharedBatch batch_of(std::size_t bytes, std::uint64_t number, bool last = false,
+AnswerBatch batch_of(std::size_t bytes, std::uint64_t number, bool last = false,
                      PieceShape shape = PieceShape::elements) {
-    return SharedBatch{.file = {}, .piece_ends = {bytes}, .shape = shape, .number = number, .last = last};
+    return AnswerBatch{.file = {}, .piece_ends = {bytes}, .shape = shape, .number = number, .last = last};
 }
 
 // One answer with what it did outside itself: the batches handed to the extension (by number),
@@ -23,15 +23,15 @@ struct Watched {
     std::vector<std::uint64_t> handed;
     bool dropped{false};
     std::vector<std::string> replies;
-    SharedAnswer answer;
+    PendingAnswer answer;
 
     Watched(std::string id, AnswerBudget& budget)
         : answer(std::move(id), k_limits, budget,
-                 SharedAnswer::Peer{.hand_on = [this](SharedBatch batch) { handed.push_back(batch.number); },
+                 PendingAnswer::Peer{.hand_on = [this](AnswerBatch batch) { handed.push_back(batch.number); },
                                     .drop = [this] { dropped = true; }},
                  reply()) {}
 
-    SharedAnswer::Reply reply() {
+    PendingAnswer::Reply reply() {
         return [this](std::string text) { replies.push_back(std::move(text)); };
     }
     // The extension holds every batch handed to it so far.
@@ -42,13 +42,13 @@ struct Watched {
     }
 };
 
-TEST(SharedAnswer, IsTakenInOrderWithAFewBatchesAheadOfThePage) {
+TEST(PendingAnswer, IsTakenInOrderWithAFewBatchesAheadOfThePage) {
     AnswerBudget budget(1000);
     Watched watched("4", budget);
     for (std::uint64_t i = 0; i < 5; ++i) {
         watched.answer.batch_written(batch_of(10, i, i == 4));
     }
-    watched.answer.ended(SharedEnd{});
+    watched.answer.ended(BatchesEnd{});
     EXPECT_EQ(watched.handed, (std::vector<std::uint64_t>{0, 1})) << "two ahead of what the page took";
     EXPECT_EQ(budget.held(), 50U);
     EXPECT_TRUE(watched.replies.empty()) << "the call waits until the extension holds a batch";
@@ -56,7 +56,7 @@ TEST(SharedAnswer, IsTakenInOrderWithAFewBatchesAheadOfThePage) {
     std::size_t held = 0;
     watched.hold_all(held);
     EXPECT_EQ(watched.replies, (std::vector<std::string>{"*4"}));
-    EXPECT_EQ(watched.answer.page(), SharedAnswer::Page::taking);
+    EXPECT_EQ(watched.answer.page(), PendingAnswer::Page::taking);
 
     // Each ask says the page took all it was told of: the next batch goes, and the page is told of
     // what is held past that.
@@ -71,30 +71,30 @@ TEST(SharedAnswer, IsTakenInOrderWithAFewBatchesAheadOfThePage) {
     watched.answer.asked(watched.reply());
     EXPECT_EQ(watched.replies.back(), ".");
     EXPECT_EQ(watched.replies.size(), 6U);
-    EXPECT_EQ(watched.answer.page(), SharedAnswer::Page::done);
+    EXPECT_EQ(watched.answer.page(), PendingAnswer::Page::done);
     EXPECT_EQ(budget.held(), 0U);
     EXPECT_FALSE(watched.dropped);
     EXPECT_FALSE(watched.answer.wanted()->load());
 }
 
-TEST(SharedAnswer, AWholeAnswerIsTakenWithoutAsking) {
+TEST(PendingAnswer, AWholeAnswerIsTakenWithoutAsking) {
     AnswerBudget budget(1000);
     Watched watched("5", budget);
     watched.answer.batch_written(batch_of(100, 0, true, PieceShape::whole));
-    watched.answer.ended(SharedEnd{.shape = PieceShape::whole});
+    watched.answer.ended(BatchesEnd{.shape = PieceShape::whole});
     watched.answer.batch_held("");
     EXPECT_EQ(watched.replies, (std::vector<std::string>{"@5"}));
-    EXPECT_EQ(watched.answer.page(), SharedAnswer::Page::done);
+    EXPECT_EQ(watched.answer.page(), PendingAnswer::Page::done);
     EXPECT_EQ(budget.held(), 0U);
 
     // So is an answer that was never shared.
     Watched small("6", budget);
     small.answer.ended(WholeAnswer{.text = "[1]"});
     EXPECT_EQ(small.replies, (std::vector<std::string>{"=[1]"}));
-    EXPECT_EQ(small.answer.page(), SharedAnswer::Page::done);
+    EXPECT_EQ(small.answer.page(), PendingAnswer::Page::done);
 }
 
-TEST(SharedAnswer, AFailureHalfWayReachesThePageAndNothingOfTheAnswerStays) {
+TEST(PendingAnswer, AFailureHalfWayReachesThePageAndNothingOfTheAnswerStays) {
     struct Case {
         const char* what;
         bool asking;  // the page's ask waits as it fails
@@ -107,7 +107,7 @@ TEST(SharedAnswer, AFailureHalfWayReachesThePageAndNothingOfTheAnswerStays) {
             watched.answer.batch_written(batch_of(10, i));
         }
         watched.hold_all(held);
-        while (failing.asking && watched.answer.page() != SharedAnswer::Page::asking) {
+        while (failing.asking && watched.answer.page() != PendingAnswer::Page::asking) {
             watched.answer.asked(watched.reply());
             watched.hold_all(held);
         }
@@ -116,12 +116,12 @@ TEST(SharedAnswer, AFailureHalfWayReachesThePageAndNothingOfTheAnswerStays) {
         EXPECT_EQ(budget.held(), 0U) << failing.what;
         EXPECT_FALSE(watched.answer.wanted()->load()) << failing.what << ": the writer may stop";
         if (!failing.asking) {
-            EXPECT_EQ(watched.answer.page(), SharedAnswer::Page::taking)
+            EXPECT_EQ(watched.answer.page(), PendingAnswer::Page::taking)
                 << "the page hears of it when it asks";
             watched.answer.asked(watched.reply());
         }
         EXPECT_EQ(watched.replies.back(), "!integer overflow") << failing.what;
-        EXPECT_EQ(watched.answer.page(), SharedAnswer::Page::done) << failing.what;
+        EXPECT_EQ(watched.answer.page(), PendingAnswer::Page::done) << failing.what;
 
         // What comes late for it changes nothing.
         const std::size_t replies = watched.replies.size();
@@ -142,7 +142,7 @@ TEST(SharedAnswer, AFailureHalfWayReachesThePageAndNothingOfTheAnswerStays) {
     EXPECT_TRUE(refused.dropped);
 }
 
-TEST(SharedAnswer, AnAnswerNeverTakenIsLetGoOf) {
+TEST(PendingAnswer, AnAnswerNeverTakenIsLetGoOf) {
     AnswerBudget budget(1000);
     const AnswerClock::time_point start{};
 
@@ -155,9 +155,9 @@ TEST(SharedAnswer, AnAnswerNeverTakenIsLetGoOf) {
     untaken.hold_all(held);
     untaken.answer.expire(start);
     untaken.answer.expire(start + k_limits.untaken_for - 1s);
-    EXPECT_EQ(untaken.answer.page(), SharedAnswer::Page::taking);
+    EXPECT_EQ(untaken.answer.page(), PendingAnswer::Page::taking);
     untaken.answer.expire(start + k_limits.untaken_for);
-    EXPECT_EQ(untaken.answer.page(), SharedAnswer::Page::done);
+    EXPECT_EQ(untaken.answer.page(), PendingAnswer::Page::done);
     EXPECT_TRUE(untaken.dropped);
     EXPECT_EQ(budget.held(), 0U);
     untaken.answer.asked(untaken.reply());
@@ -171,7 +171,7 @@ TEST(SharedAnswer, AnAnswerNeverTakenIsLetGoOf) {
     asking.answer.expire(start);
     asking.answer.asked(asking.reply());
     asking.answer.expire(start + 10 * k_limits.untaken_for);
-    EXPECT_EQ(asking.answer.page(), SharedAnswer::Page::asking);
+    EXPECT_EQ(asking.answer.page(), PendingAnswer::Page::asking);
 
     // The page went: a waiting call hears so.
     Watched gone("11", budget);
@@ -180,7 +180,7 @@ TEST(SharedAnswer, AnAnswerNeverTakenIsLetGoOf) {
     EXPECT_FALSE(gone.dropped) << "nothing was handed on";
 }
 
-TEST(SharedAnswer, AnswersTogetherHoldNoMoreThanTheBudget) {
+TEST(PendingAnswer, AnswersTogetherHoldNoMoreThanTheBudget) {
     AnswerBudget budget(100);
     Watched first("12", budget);
     Watched second("13", budget);
@@ -195,7 +195,7 @@ TEST(SharedAnswer, AnswersTogetherHoldNoMoreThanTheBudget) {
 
     // The second goes beyond: it fails, and what it held goes back; the first goes on.
     second.answer.batch_written(batch_of(40, 1));
-    EXPECT_EQ(second.answer.page(), SharedAnswer::Page::taking);
+    EXPECT_EQ(second.answer.page(), PendingAnswer::Page::taking);
     second.answer.asked(second.reply());
     EXPECT_EQ(second.replies.back(), "!the answers not yet taken would hold more than 0 MiB");
     EXPECT_EQ(budget.held(), 40U);
@@ -203,14 +203,14 @@ TEST(SharedAnswer, AnswersTogetherHoldNoMoreThanTheBudget) {
     first.answer.asked(first.reply());  // took its first: room again
     EXPECT_EQ(budget.held(), 0U);
     first.answer.batch_written(batch_of(40, 1, true));
-    first.answer.ended(SharedEnd{});
+    first.answer.ended(BatchesEnd{});
     first.hold_all(first_held);
     EXPECT_EQ(first.replies.back(), "*12");
     first.answer.asked(first.reply());
     EXPECT_EQ(first.replies.back(), ".");
 }
 
-TEST(SharedAnswer, RefusesAsksOutOfTurn) {
+TEST(PendingAnswer, RefusesAsksOutOfTurn) {
     AnswerBudget budget(1000);
     Watched watched("14", budget);
     watched.answer.asked(watched.reply());
@@ -221,7 +221,7 @@ TEST(SharedAnswer, RefusesAsksOutOfTurn) {
     watched.answer.asked(watched.reply());
     watched.answer.asked(watched.reply());
     EXPECT_EQ(watched.replies.back(), "!answer 14 is asked for already");
-    EXPECT_EQ(watched.answer.page(), SharedAnswer::Page::asking) << "the first ask still waits";
+    EXPECT_EQ(watched.answer.page(), PendingAnswer::Page::asking) << "the first ask still waits";
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
 #pragma once
 
-// One shared answer on its way to the page, from the shell's side: the batches the writer sealed,
-// which of them the extension was handed and holds, what the page was told and has taken, and the
-// replies that wait. It does nothing itself outside of what its peer (the route: the extension and
-// the page's replies) is told to do, so that it runs without a web view. Main thread only.
+// One answer on its way to the page, from the call to its last reply. A small answer is one reply;
+// a large one goes as batches through the extension, and this is their state: the batches the writer
+// sealed, which of them the extension was handed and holds, what the page was told and has taken,
+// and the replies that wait. It does nothing itself outside of what its peer (the route: the
+// extension and the page's replies) is told to do, so that it runs without a web view. Main thread
+// only.
+//
+// Two small state machines, the page's and the writer's:
+//   page:   calling --first batch held--> taking --asks "n"--> asking --more held--> taking ...
+//           any --end told, failure, abandon, expiry--> done
+//   writer: writing --ended--> written;  writing --failed, or a batch refused--> failed
 
 #include <atomic>
 #include <chrono>
@@ -15,7 +22,7 @@
 #include <string_view>
 
 #include "core/move-only-function.h"
-#include "ipc/answer-writer.h"
+#include "ipc/answer-end.h"
 
 namespace vitrova::ipc {
 
@@ -43,20 +50,20 @@ private:
     std::size_t m_held{0};
 };
 
-struct SharedAnswerLimits {
+struct PendingAnswerLimits {
     // Batches handed to the extension past those the page has taken.
     std::size_t batches_ahead;
     // How long the page may leave an answer it was told of untaken before it is let go of.
     AnswerClock::duration untaken_for;
 };
 
-class SharedAnswer {
+class PendingAnswer {
 public:
     // A reply to one of the page's messages; it is given once.
     using Reply = core::MoveOnlyFunction<void(std::string)>;
 
     struct Peer {
-        core::MoveOnlyFunction<void(SharedBatch)> hand_on;  // to the extension
+        core::MoveOnlyFunction<void(AnswerBatch)> hand_on;  // to the extension
         core::MoveOnlyFunction<void()> drop;                // the extension lets go of the answer
     };
 
@@ -68,18 +75,22 @@ public:
         done,     // it has had the answer's end or its failure; nothing is held for it
     };
     // Where the writer is.
-    enum class Writing : std::uint8_t { writing, written, failed };
+    enum class Writer : std::uint8_t {
+        writing,  // batches may still come
+        written,  // the answer ended well: every batch has come
+        failed,   // it failed, or a batch was refused: nothing more is handed on
+    };
 
-    SharedAnswer(std::string id, const SharedAnswerLimits& limits, AnswerBudget& budget, Peer peer,
-                 Reply call);
-    SharedAnswer(const SharedAnswer&) = delete;
-    SharedAnswer& operator=(const SharedAnswer&) = delete;
-    SharedAnswer(SharedAnswer&&) = delete;
-    SharedAnswer& operator=(SharedAnswer&&) = delete;
-    ~SharedAnswer();
+    PendingAnswer(std::string id, const PendingAnswerLimits& limits, AnswerBudget& budget, Peer peer,
+                  Reply call);
+    PendingAnswer(const PendingAnswer&) = delete;
+    PendingAnswer& operator=(const PendingAnswer&) = delete;
+    PendingAnswer(PendingAnswer&&) = delete;
+    PendingAnswer& operator=(PendingAnswer&&) = delete;
+    ~PendingAnswer();
 
     // From the writer, in order: each sealed batch, then the end.
-    void batch_written(SharedBatch batch);
+    void batch_written(AnswerBatch batch);
     void ended(AnswerEnd end);
     // The extension holds the next batch handed to it, or refused it (a text).
     void batch_held(std::string_view refused);
@@ -92,13 +103,12 @@ public:
     void expire(AnswerClock::time_point now);
 
     [[nodiscard]] Page page() const { return m_page; }
-    [[nodiscard]] Writing writing() const { return m_writing; }
     // False once nobody will take the answer: the writer may stop.
     [[nodiscard]] std::shared_ptr<const std::atomic<bool>> wanted() const { return m_wanted; }
 
 private:
-    void hand_on_more();
-    void advance();
+    void hand_on_ahead();  // batches written, as far as the page may be ahead of
+    void tell_page();      // of batches held or of the end, if its call or ask waits
     void fail(std::string_view text);
     void finish();  // the page is done with it
     void let_go();  // of every batch not yet taken: its bytes go back to the budget
@@ -106,21 +116,22 @@ private:
     void reply(Reply& to, std::string text);
 
     std::string m_id;
-    SharedAnswerLimits m_limits;
+    PendingAnswerLimits m_limits;
     AnswerBudget& m_budget;
     Peer m_peer;
     Page m_page{Page::calling};
-    Writing m_writing{Writing::writing};
-    Reply m_call;
-    Reply m_ask;
-    std::deque<SharedBatch> m_written;       // not yet handed on
-    std::deque<std::size_t> m_handed_bytes;  // of the batches handed on and not yet taken, in order
-    std::size_t m_handed{0};
-    std::size_t m_held{0};
-    std::size_t m_told{0};
-    std::size_t m_taken{0};
-    bool m_whole{false};
-    std::optional<std::string> m_failure;                  // for the page's next ask
+    Writer m_writer{Writer::writing};
+    Reply m_call;                       // the page's call, until its first reply
+    Reply m_ask;                        // the page's ask for more, while it waits
+    std::deque<AnswerBatch> m_written;  // sealed, not yet handed to the extension
+    // Counts of batches from the answer's first, each at most the one before it:
+    std::size_t m_handed{0};  // handed to the extension
+    std::size_t m_held{0};    // that the extension said it holds
+    std::size_t m_told{0};    // that the page was told of
+    std::size_t m_taken{0};   // that the page has taken (it asks again once it took all it was told of)
+    std::deque<std::size_t> m_untaken_bytes;  // of each batch handed on and not yet taken, in order
+    bool m_one_piece{false};                  // the answer is one piece, not a list's elements
+    std::optional<std::string> m_failure;     // for the page's next ask
     std::optional<AnswerClock::time_point> m_taking_seen;  // the first expire() that saw it taking
     std::shared_ptr<std::atomic<bool>> m_wanted{std::make_shared<std::atomic<bool>>(true)};
 };
