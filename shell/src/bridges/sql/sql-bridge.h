@@ -42,9 +42,10 @@ public:
     // loads wait for them beyond this many, so threads stay bounded whatever the page asks, and a
     // new page still finds room while the last one's connections end.
     static constexpr std::size_t k_most_closing = 2 * k_most_open;
-    // The record store's longest statement at 2,000 records takes a few seconds on a slow machine
-    // (bench/statement-time); thirty seconds stops an endless one without ever stopping the store.
-    static constexpr std::chrono::milliseconds k_statement_budget{30'000};
+    // The record store's longest statement, the read of all 2,000 records of four photos, took
+    // 11.6 s on an 8-core virtual machine (bench/statement-time); a slow machine may take several
+    // times that. Two minutes stops an endless statement without ever stopping the store.
+    static constexpr std::chrono::milliseconds k_statement_budget{120'000};
 
     explicit SqlBridge(std::filesystem::path config_dir,
                        std::chrono::milliseconds statement_budget = k_statement_budget);

@@ -1,5 +1,6 @@
 #include "bridges/sql/statement-budget.h"
 
+#include <string>
 #include <utility>
 
 namespace vitrova::bridges::sql {
@@ -8,6 +9,12 @@ namespace {
 // A clock reading costs some tens of nanoseconds and a step a few: checking every 10,000 steps costs
 // nothing measurable, and still stops a statement within a fraction of a millisecond of its deadline.
 constexpr int k_steps_between_checks = 10'000;
+
+// "120 s", or "200 ms" for a budget of no whole seconds.
+std::string describe_budget(std::chrono::steady_clock::duration budget) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(budget).count();
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
 
 }  // namespace
 
@@ -40,11 +47,6 @@ core::Error StatementBudget::explain(core::Error error) const {
     }
     return core::make_error(core::ErrorCode::database, "the statement ran longer than " +
                                                            describe_budget(m_budget) + " and was stopped");
-}
-
-std::string describe_budget(std::chrono::steady_clock::duration budget) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(budget).count();
-    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
 }  // namespace vitrova::bridges::sql

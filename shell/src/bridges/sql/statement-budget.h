@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <string>
 
 #include "core/result.h"
 
@@ -44,8 +43,5 @@ private:
     bool m_ran_out{false};
     std::atomic<bool> m_stopped{false};
 };
-
-// "30 s", or "200 ms" for a budget of no whole seconds.
-[[nodiscard]] std::string describe_budget(std::chrono::steady_clock::duration budget);
 
 }  // namespace vitrova::bridges::sql
