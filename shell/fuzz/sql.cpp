@@ -1,6 +1,7 @@
 // The sql bridge on a real connection to the page's database file in a scratch folder, running
 // whatever statements the page sends (the input's parts between NUL bytes, in order; the first byte
-// picks which parts go through select rather than execute). After every call:
+// picks which parts go through select rather than execute; each has a short time budget, so that an
+// endless one ends). After every call:
 // - no file was opened or removed but the page's database and its journals (a recording VFS,
 //   made the default), and no library was loaded (the VFS loads extensions);
 // - nothing is attached: a connection knows only "main" and "temp";
@@ -11,6 +12,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,10 @@ namespace {
 using namespace vitrova;
 using fuzz::require;
 using nlohmann::json;
+
+// Inputs hold a few dozen statements at most: all of them endless still end well within libFuzzer's
+// time limit for one input.
+constexpr std::chrono::milliseconds k_statement_budget{100};
 
 // What the connections did, as the VFS and the trace saw it.
 struct Record {
@@ -309,7 +315,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         record().connections.clear();
     }
     {
-        bridges::sql::SqlBridge bridge(config_dir);
+        // A short budget: an endless statement of the input ends at once, and the checks still run
+        // after it as after any other call.
+        bridges::sql::SqlBridge bridge(config_dir, k_statement_budget);
         const core::Result<json> loaded = await([&](auto done) { bridge.load(db, std::move(done)); });
         require(loaded.ok(), "the page's database opens", loaded.ok() ? "" : loaded.error().message);
         check_after_call(database, settings, "load");

@@ -68,6 +68,18 @@ vitrova::commands::FetchSettings fetch_settings() {
     return settings;
 }
 
+// The time a statement of the page may run. Test builds only: the desktop tests shorten it, so
+// that an endless statement needs no half-minute wait; the executable that is installed has no
+// such setting.
+std::chrono::milliseconds statement_budget() {
+#ifdef VITROVA_TEST_STATEMENT_BUDGET
+    if (const char* budget = g_getenv("VITROVA_TEST_STATEMENT_BUDGET_MS")) {
+        return std::chrono::milliseconds(std::strtol(budget, nullptr, 10));
+    }
+#endif
+    return bridges::sql::SqlBridge::k_statement_budget;
+}
+
 int run() {
     const app::Painting painting = app::choose_painting();  // first: no other thread runs yet
     const std::filesystem::path config = app::config_folder();
@@ -76,7 +88,7 @@ int run() {
     // tasks (and the file writes) run on the worker pool. The listing fetches
     // have workers of their own: a site that answers slowly holds up only
     // other fetches, never a document being saved.
-    bridges::sql::SqlBridge sql(config);
+    bridges::sql::SqlBridge sql(config, statement_budget());
     bridges::fs::WritableScope writable;
     bridges::dialog::DialogBridge dialog(writable);
     // At exit the running tasks end and the queued ones answer with an error as they are dropped.
@@ -129,7 +141,8 @@ int run() {
     });
 
     app::SchemeHandler scheme_handler(context->files, router);
-    app::MessageRoute message_route(router, call_key.value());
+    // A new page load ends the statements and closes the databases the page before it left.
+    app::MessageRoute message_route(router, call_key.value(), [&sql] { sql.close_all_for_new_page(); });
     auto main_window = app::MainWindow::create(app::MainWindow::Options{
         .context = *context,
         .scheme_handler = scheme_handler,

@@ -54,11 +54,16 @@ struct MessageRoute::Waiting {
     }
 };
 
-MessageRoute::MessageRoute(const ipc::Router& router, const ipc::CallKey& key)
-    : MessageRoute(router, key, Sizes{}) {}
+MessageRoute::MessageRoute(const ipc::Router& router, const ipc::CallKey& key, PageLeft page_left)
+    : MessageRoute(router, key, Sizes{}, std::move(page_left)) {}
 
-MessageRoute::MessageRoute(const ipc::Router& router, const ipc::CallKey& key, const Sizes& sizes)
-    : m_router(router), m_key(key), m_sizes(sizes), m_budget(sizes.budget_bytes) {}
+MessageRoute::MessageRoute(const ipc::Router& router, const ipc::CallKey& key, const Sizes& sizes,
+                           PageLeft page_left)
+    : m_router(router),
+      m_key(key),
+      m_sizes(sizes),
+      m_page_left(std::move(page_left)),
+      m_budget(sizes.budget_bytes) {}
 
 MessageRoute::~MessageRoute() = default;
 
@@ -96,6 +101,9 @@ void MessageRoute::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent even
     auto* route = static_cast<MessageRoute*>(self);
     for (auto& [id, answer] : std::exchange(route->m_answers, {})) {
         answer->abandon("the page that called is gone");
+    }
+    if (route->m_page_left) {
+        route->m_page_left();
     }
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "core/move-only-function.h"
 #include "gtk/signal-connection.h"
 #include "gtk/timeout-source.h"
 #include "ipc/answer-writer.h"
@@ -59,8 +60,13 @@ public:
         std::size_t budget_bytes{k_answer_budget_bytes};
     };
 
-    MessageRoute(const ipc::Router& router, const ipc::CallKey& key);
-    MessageRoute(const ipc::Router& router, const ipc::CallKey& key, const Sizes& sizes);
+    // Called on the main thread whenever the view starts loading another document (a reload
+    // included): what the page before it left open goes with it.
+    using PageLeft = core::MoveOnlyFunction<void()>;
+
+    MessageRoute(const ipc::Router& router, const ipc::CallKey& key, PageLeft page_left = nullptr);
+    MessageRoute(const ipc::Router& router, const ipc::CallKey& key, const Sizes& sizes,
+                 PageLeft page_left = nullptr);
     MessageRoute(const MessageRoute&) = delete;
     MessageRoute& operator=(const MessageRoute&) = delete;
     ~MessageRoute();
@@ -87,6 +93,7 @@ private:
     const ipc::Router& m_router;
     const ipc::CallKey& m_key;
     Sizes m_sizes;
+    PageLeft m_page_left;
     ipc::AnswerBudget m_budget;
     WebKitWebView* m_view{nullptr};
     std::uint64_t m_next_answer{1};

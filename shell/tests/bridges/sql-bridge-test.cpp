@@ -10,6 +10,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,10 +53,27 @@ protected:
         return answer.ok() ? std::string() : answer.error().message;
     }
 
+    Answer close(std::optional<std::string> db) {
+        return await([&](auto done) { m_bridge.close(std::move(db), std::move(done)); });
+    }
+
     static constexpr const char* k_db = "sqlite:vitrova.db";
+    // Short, so that an endless statement ends soon; far above what the ordinary ones here take.
+    static constexpr std::chrono::milliseconds k_budget{200};
     testing::TempFolder m_temp;
-    SqlBridge m_bridge{config_dir()};
+    SqlBridge m_bridge{config_dir(), k_budget};
 };
+
+// Ten-row VALUES lists joined `lists` times over: 10^12 rows are endless for any budget. Of the
+// kinds the authorizer lets through: no recursion, no common table expression.
+std::string cross_join(int lists = 12) {
+    std::string query = "SELECT count(*) AS n FROM ";
+    for (int i = 0; i < lists; ++i) {
+        query += (i == 0 ? "" : ", ") +
+                 std::string("(VALUES (1),(2),(3),(4),(5),(6),(7),(8),(9),(10)) AS v") + std::to_string(i);
+    }
+    return query;
+}
 
 TEST_F(SqlBridgeTest, LoadCreatesTheFoldersAndTheFileAndAnswersTheName) {
     ASSERT_FALSE(std::filesystem::exists(config_dir()));
@@ -316,6 +334,144 @@ TEST_F(SqlBridgeTest, CloseEndsTheConnectionAndLoadOpensItAgain) {
     EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::nullopt, std::move(done)); })), json(true));
     EXPECT_EQ(ok(await([&](auto done) { m_bridge.close(std::nullopt, std::move(done)); })), json(true));
     EXPECT_FALSE(execute("SELECT 1", json::array(), "sqlite:second.db").ok());
+}
+
+TEST_F(SqlBridgeTest, APageHoldsOnlyAFewDatabasesAndClosingOneMakesRoom) {
+    const auto name = [](std::size_t i) { return "sqlite:db" + std::to_string(i) + ".db"; };
+    for (std::size_t i = 0; i < SqlBridge::k_most_open; ++i) {
+        ok(load(name(i)));
+    }
+    const std::string limit = "too many open databases: at most " + std::to_string(SqlBridge::k_most_open) +
+                              " at once; close one first";
+    for (std::size_t i = SqlBridge::k_most_open; i < 3 * SqlBridge::k_most_open; ++i) {
+        EXPECT_EQ(failure(load(name(i))), limit);
+        EXPECT_FALSE(std::filesystem::exists(config_dir() / ("db" + std::to_string(i) + ".db")));
+    }
+    // An open name again is no new database, and its connection still works.
+    EXPECT_EQ(ok(load(name(0))), json(name(0)));
+    EXPECT_EQ(ok(select("SELECT 1 AS one", json::array(), name(0))), json::parse(R"([{"one":1}])"));
+
+    ok(close(name(1)));
+    ok(load(name(100)));
+    EXPECT_EQ(failure(load(name(101))), limit);
+    ok(close(std::nullopt));
+    for (std::size_t i = 200; i < 200 + SqlBridge::k_most_open; ++i) {
+        ok(load(name(i)));
+    }
+}
+
+// Loads and closes without waiting for either: the connections still closing hold threads too, so
+// at some point a load waits for them, and none of the answers is lost.
+TEST_F(SqlBridgeTest, ConnectionsStillClosingAreBoundedToo) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE t (x)"));
+    std::vector<std::future<Answer>> loads;
+    for (int i = 0; i < 3 * static_cast<int>(SqlBridge::k_most_closing); ++i) {
+        const std::string name = "sqlite:busy" + std::to_string(i) + ".db";
+        auto promise = std::make_shared<std::promise<Answer>>();
+        loads.push_back(promise->get_future());
+        m_bridge.load(name, [promise](Answer answer) { promise->set_value(std::move(answer)); });
+        // Each keeps its thread for the whole budget before its close can run.
+        m_bridge.select(name, cross_join(), json::array(), [](const Answer&) {});
+        m_bridge.close(name, [](const Answer&) {});
+    }
+    std::size_t refused = 0;
+    for (auto& answer : loads) {
+        const Answer loaded = answer.get();
+        if (!loaded.ok()) {
+            ++refused;
+            EXPECT_NE(loaded.error().message.find("too many databases still closing: at most " +
+                                                  std::to_string(SqlBridge::k_most_closing)),
+                      std::string::npos)
+                << loaded.error().message;
+        }
+    }
+    EXPECT_GT(refused, 0U);
+    EXPECT_EQ(ok(select("SELECT count(*) AS n FROM t")), json::parse(R"([{"n":0}])"));
+}
+
+TEST_F(SqlBridgeTest, AnEndlessStatementStopsAtItsBudgetAndTheDatabaseWorksAtOnce) {
+    ok(load(k_db));
+    ok(execute("CREATE TABLE t (x)"));
+    ok(execute("INSERT INTO t VALUES ('kept')"));
+    const std::string stopped = "the statement ran longer than 200 ms and was stopped";
+    const struct {
+        const char* command;
+        std::string query;
+    } endless[] = {
+        {"select", cross_join()},
+        {"execute", cross_join()},
+    };
+    // The page's own transaction outlives a stopped read.
+    ok(execute("BEGIN"));
+    for (const auto& statement : endless) {
+        const Answer answer =
+            std::string(statement.command) == "select" ? select(statement.query) : execute(statement.query);
+        EXPECT_EQ(failure(answer), stopped) << statement.command;
+        EXPECT_EQ(ok(select("SELECT x FROM t")), json::parse(R"([{"x":"kept"}])")) << statement.command;
+    }
+    ok(execute("INSERT INTO t VALUES ('in the transaction')"));
+    // A stopped write inside it ends it, rolled back, as SQLite does with every interrupted write.
+    EXPECT_EQ(failure(execute("INSERT INTO t SELECT 'gone' FROM (" + cross_join() + ")")), stopped);
+    EXPECT_EQ(failure(execute("COMMIT")), "cannot commit - no transaction is active");
+    EXPECT_EQ(ok(select("SELECT x FROM t")), json::parse(R"([{"x":"kept"}])"));
+}
+
+TEST_F(SqlBridgeTest, ALongButFiniteStatementUnderTheBudgetCompletes) {
+    ok(load(k_db));
+    // 10^6 rows: some tens of milliseconds, hundreds of progress checks, none past the deadline.
+    EXPECT_EQ(ok(select(cross_join(6))), json::parse(R"([{"n":1000000}])"));
+}
+
+TEST_F(SqlBridgeTest, InterruptedStatementAnswersSqlitesOwnText) {
+    ok(load(k_db));
+    auto promise = std::make_shared<std::promise<Answer>>();
+    auto running = promise->get_future();
+    m_bridge.select(k_db, cross_join(), json::array(),
+                    [promise](Answer answer) { promise->set_value(std::move(answer)); });
+    std::this_thread::sleep_for(k_budget / 4);
+    m_bridge.interrupt_running();
+    EXPECT_EQ(failure(running.get()), "interrupted");
+    EXPECT_EQ(ok(select("SELECT 1 AS one")), json::parse(R"([{"one":1}])"));
+}
+
+TEST(SqlBridgeNewPage, ANewPageEndsWhatTheLastLeftRunningAndGetsAFreshConnection) {
+    testing::TempFolder temp;
+    // A long budget: only the new page's close can end the statement in time.
+    SqlBridge bridge{temp.path(), std::chrono::minutes(10)};
+    constexpr const char* k_db = "sqlite:vitrova.db";
+    ASSERT_TRUE(await([&](auto done) { bridge.load(k_db, std::move(done)); }).ok());
+    ASSERT_TRUE(await([&](auto done) {
+                    bridge.execute(k_db, "CREATE TABLE t (x)", json::array(), std::move(done));
+                }).ok());
+    std::vector<std::future<Answer>> left;
+    for (int i = 0; i < 3; ++i) {  // one running, two queued behind it
+        auto promise = std::make_shared<std::promise<Answer>>();
+        left.push_back(promise->get_future());
+        bridge.select(k_db, cross_join(), json::array(),
+                      [promise](Answer answer) { promise->set_value(std::move(answer)); });
+    }
+    ASSERT_TRUE(await([&](auto done) { bridge.load("sqlite:second.db", std::move(done)); }).ok());
+
+    bridge.close_all_for_new_page();
+    // The new page's first calls come at once: a fresh connection, not the one still stopping.
+    ASSERT_TRUE(await([&](auto done) { bridge.load(k_db, std::move(done)); }).ok());
+    const Answer rows = await([&](auto done) {
+        bridge.select(k_db, "SELECT count(*) AS n FROM t", json::array(), std::move(done));
+    });
+    ASSERT_TRUE(rows.ok()) << rows.error().message;
+    EXPECT_EQ(rows.value(), json::parse(R"([{"n":0}])"));
+    for (auto& answer : left) {
+        const Answer stopped = answer.get();
+        ASSERT_FALSE(stopped.ok());
+        EXPECT_EQ(stopped.error().message, "interrupted");
+    }
+    EXPECT_EQ(await([&](auto done) {
+                  bridge.select("sqlite:second.db", "SELECT 1", json::array(), std::move(done));
+              })
+                  .error()
+                  .message,
+              "database not loaded: sqlite:second.db");
 }
 
 TEST(SqlBridgeExit, QueuedStatementsRunBeforeTheConnectionCloses) {

@@ -23,7 +23,8 @@ core::Result<std::string> prepare_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-core::Result<std::unique_ptr<Connection>> Connection::open(const std::filesystem::path& location) {
+core::Result<std::unique_ptr<Connection>> Connection::open(
+    const std::filesystem::path& location, std::chrono::steady_clock::duration statement_budget) {
     auto file = prepare_file(location);
     if (!file) {
         return std::move(file).error();
@@ -42,13 +43,19 @@ core::Result<std::unique_ptr<Connection>> Connection::open(const std::filesystem
         return std::move(fenced).error();
     }
     sqlite3_busy_timeout(db.get(), k_busy_timeout_ms);
-    return std::unique_ptr<Connection>(new Connection(std::move(db)));
+    return std::unique_ptr<Connection>(new Connection(std::move(db), statement_budget));
 }
 
-Connection::Connection(DatabaseHandle db) : m_db(std::move(db)) {}
+Connection::Connection(DatabaseHandle db, std::chrono::steady_clock::duration statement_budget)
+    : m_budget(statement_budget), m_db(std::move(db)) {
+    m_budget.install(m_db.get());
+}
 
 void Connection::post(core::MoveOnlyFunction<void(sqlite3*)> task) {
-    m_worker.post([this, task = std::move(task)] { task(m_db.get()); });
+    m_worker.post([this, task = std::move(task)] {
+        m_budget.start();
+        task(m_db.get());
+    });
 }
 
 void Connection::close_then(core::MoveOnlyFunction<void()> after) {
@@ -60,6 +67,12 @@ void Connection::close_then(core::MoveOnlyFunction<void()> after) {
         after();
     });
     m_worker.finish();
+}
+
+void Connection::abandon() {
+    m_budget.stop_all();
+    interrupt();
+    close_then([] {});
 }
 
 void Connection::interrupt() {

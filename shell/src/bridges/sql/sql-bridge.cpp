@@ -16,9 +16,15 @@ core::Error not_loaded(std::string db) {
     return core::make_error(core::ErrorCode::not_found, "database not loaded: " + std::move(db));
 }
 
+core::Error too_many(const std::string& what, std::size_t most, const std::string& then) {
+    return core::make_error(core::ErrorCode::invalid_argument,
+                            "too many " + what + ": at most " + std::to_string(most) + " at once; " + then);
+}
+
 }  // namespace
 
-SqlBridge::SqlBridge(std::filesystem::path config_dir) : m_config_dir(std::move(config_dir)) {}
+SqlBridge::SqlBridge(std::filesystem::path config_dir, std::chrono::milliseconds statement_budget)
+    : m_config_dir(std::move(config_dir)), m_statement_budget(statement_budget) {}
 
 SqlBridge::~SqlBridge() {
     std::map<std::string, std::unique_ptr<Connection>, std::less<>> open;
@@ -38,19 +44,35 @@ void SqlBridge::load(std::string db, Done done) {
         return;
     }
     std::unique_lock lock(m_mutex);
-    auto found = m_open.find(db);
-    if (found == m_open.end()) {
-        // Opened under the lock so that two loads of one name share one connection.
-        auto opened = Connection::open(location.value());
-        if (!opened) {
-            lock.unlock();
-            done(std::move(opened).error());
-            return;
-        }
-        found = m_open.emplace(db, std::move(opened).value()).first;
+    core::Result<Connection*> connection = open_for_load(db, location.value());
+    if (!connection) {
+        lock.unlock();
+        done(std::move(connection).error());
+        return;
     }
-    found->second->post(
+    connection.value()->post(
         [name = std::move(db), done = std::move(done)](sqlite3*) { done(nlohmann::json(name)); });
+}
+
+core::Result<Connection*> SqlBridge::open_for_load(const std::string& db,
+                                                   const std::filesystem::path& location) {
+    if (const auto found = m_open.find(db); found != m_open.end()) {
+        return found->second.get();
+    }
+    if (m_open.size() >= k_most_open) {
+        return too_many("open databases", k_most_open, "close one first");
+    }
+    reap_closed();
+    if (m_closing.size() >= k_most_closing) {
+        return too_many("databases still closing", k_most_closing,
+                        "try again once their statements have ended");
+    }
+    // Opened under the lock so that two loads of one name share one connection.
+    auto opened = Connection::open(location, m_statement_budget);
+    if (!opened) {
+        return std::move(opened).error();
+    }
+    return m_open.emplace(db, std::move(opened).value()).first->second.get();
 }
 
 void SqlBridge::execute(std::string db, std::string query, nlohmann::json values, Done done) {
@@ -78,13 +100,18 @@ void SqlBridge::run_on(std::string db, Work work, Done done) {
         done(not_loaded(std::move(db)));
         return;
     }
-    // Posted under the lock: a close that follows is queued behind this call.
-    found->second->post([work = std::move(work), done = std::move(done)](sqlite3* handle) {
+    // Posted under the lock: a close that follows is queued behind this call. The connection
+    // outlives the task: its thread is joined before it goes.
+    Connection* connection = found->second.get();
+    connection->post([connection, work = std::move(work), done = std::move(done)](sqlite3* handle) {
         core::Result<nlohmann::json> result = core::make_error(core::ErrorCode::internal, "no result");
         try {
             result = work(handle);
         } catch (const std::exception& error) {
             result = core::make_error(core::ErrorCode::internal, error.what());
+        }
+        if (!result) {
+            result = connection->explain(std::move(result).error());
         }
         done(std::move(result));
     });
@@ -135,6 +162,18 @@ void SqlBridge::interrupt_running() {
     for (auto& connection : m_closing) {
         connection->interrupt();
     }
+}
+
+void SqlBridge::close_all_for_new_page() {
+    const std::scoped_lock lock(m_mutex);
+    for (auto& [name, connection] : m_open) {
+        m_closing.push_back(std::move(connection));
+    }
+    m_open.clear();
+    for (auto& connection : m_closing) {
+        connection->abandon();
+    }
+    reap_closed();
 }
 
 void SqlBridge::reap_closed() {

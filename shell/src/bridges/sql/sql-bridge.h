@@ -3,8 +3,11 @@
 // The sql bridge: databases the page opens by name ("sqlite:NAME", a file in
 // the configuration folder), each with one connection on a thread of its own,
 // so statements run in the order of the calls and a transaction begun in one
-// call goes on in the next.
+// call goes on in the next. The page holds few databases, each statement has a
+// time budget, and a new page load ends what the page before it left open.
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,7 +35,21 @@ public:
     // refused name, a database not loaded). It must not destroy the bridge.
     using Done = core::MoveOnlyFunction<void(core::Result<nlohmann::json>)>;
 
-    explicit SqlBridge(std::filesystem::path config_dir);
+    // The application keeps one database open; a few more leave room for a page that moves its
+    // records to another, while a page that loads name after name holds no more threads and
+    // descriptors than that.
+    static constexpr std::size_t k_most_open = 4;
+    // Closed ones whose thread has not ended yet (a statement still running, a queue still draining):
+    // loads wait for them beyond this many, so threads stay bounded whatever the page asks, and a
+    // new page still finds room while the last one's connections end.
+    static constexpr std::size_t k_most_closing = 2 * k_most_open;
+    // The record store's longest statement, the read of all 2,000 records of four photos, took
+    // 11.6 s on an 8-core virtual machine (bench/statement-time); a slow machine may take several
+    // times that. Two minutes stops an endless statement without ever stopping the store.
+    static constexpr std::chrono::milliseconds k_statement_budget{120'000};
+
+    explicit SqlBridge(std::filesystem::path config_dir,
+                       std::chrono::milliseconds statement_budget = k_statement_budget);
     ~SqlBridge();  // runs what is queued, closes every connection, joins the threads
     SqlBridge(const SqlBridge&) = delete;
     SqlBridge& operator=(const SqlBridge&) = delete;
@@ -57,13 +74,21 @@ public:
     // Ends the statement each connection runs now (it answers that it was interrupted), so that a
     // closed window does not wait for a statement that would run for long; what is queued still runs.
     void interrupt_running();
+    // The page went (the web view started loading another document, a reload included): every
+    // connection stops its statement running and those queued (each answers that it was
+    // interrupted) and closes on its own thread; the next load opens a fresh one.
+    void close_all_for_new_page();
 
 private:
     using Work = core::MoveOnlyFunction<core::Result<nlohmann::json>(sqlite3*)>;
     void run_on(std::string db, Work work, Done done);
     void reap_closed();  // needs m_mutex
+    // Opens the named database for load unless the limits say no; needs m_mutex.
+    [[nodiscard]] core::Result<Connection*> open_for_load(const std::string& db,
+                                                          const std::filesystem::path& location);
 
     std::filesystem::path m_config_dir;
+    std::chrono::milliseconds m_statement_budget;
     std::mutex m_mutex;
     std::map<std::string, std::unique_ptr<Connection>, std::less<>> m_open;
     // Closed, or closing after their queue: kept until their thread has ended.
