@@ -49,8 +49,8 @@ public:
     // behind it still run.
     void interrupt();
 
-    // For a page that is gone: ends the running statement and every one queued at its first check
-    // (each answers that it was interrupted), then closes as close_then() does.
+    // For a page that is gone: ends the running statement, and each queued one at its budget's
+    // first check (one too short to reach it still completes), then closes as close_then() does.
     void abandon();
 
 private:

@@ -75,8 +75,9 @@ public:
     // closed window does not wait for a statement that would run for long; what is queued still runs.
     void interrupt_running();
     // The page went (the web view started loading another document, a reload included): every
-    // connection stops its statement running and those queued (each answers that it was
-    // interrupted) and closes on its own thread; the next load opens a fresh one.
+    // connection stops its running statement and those queued (each answers that it was
+    // interrupted, unless too short to be stopped) and closes on its own thread; the next load
+    // opens a fresh one.
     void close_all_for_new_page();
 
 private:
