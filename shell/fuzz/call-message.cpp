@@ -144,10 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* body = reinterpret_cast<const std::byte*>(call_message->arguments.data());
     parts.router.route(ipc::Call{
         .command = call_message->command,
-        .origin = ipc::CallOrigin{.window_label = "main",
-                                  .webview_label = "main",
-                                  .local_origin = true,
-                                  .key = std::string(call_message->key)},
+        .origin =
+            ipc::CallOrigin{
+                .window_label = "main", .local_origin = true, .key = std::string(call_message->key)},
         .body = std::vector<std::byte>(body, body + call_message->arguments.size()),
         .headers = {},
         .reply = ipc::Reply([&answers](ipc::Answer answer) { answers.push_back(std::move(answer)); }),

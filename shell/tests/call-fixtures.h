@@ -50,10 +50,7 @@ inline std::vector<std::byte> body_of(std::string_view text) {
 inline constexpr std::string_view k_test_call_key = "0123456789abcdef0123456789abcdef";
 
 inline ipc::CallOrigin main_window() {
-    return ipc::CallOrigin{.window_label = "main",
-                           .webview_label = "main",
-                           .local_origin = true,
-                           .key = std::string(k_test_call_key)};
+    return ipc::CallOrigin{.window_label = "main", .local_origin = true, .key = std::string(k_test_call_key)};
 }
 
 inline ipc::Call make_call(std::string command, std::string_view body, AnswerLog& log,

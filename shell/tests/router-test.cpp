@@ -93,10 +93,10 @@ TEST_F(RouterTest, AnAllowedCommandOfNoBridgeIsNotFound) {
 TEST_F(RouterTest, OnlyWindowMainOnTheOwnOriginGetsAnyCommand) {
     const std::string key(testing_support::k_test_call_key);
     const std::vector<CallOrigin> strangers{
-        {.window_label = "main", .webview_label = "main", .local_origin = false, .key = key},
-        {.window_label = "other", .webview_label = "other", .local_origin = true, .key = key},
-        {.window_label = "", .webview_label = "", .local_origin = true, .key = key},
-        {.window_label = "Main", .webview_label = "main", .local_origin = true, .key = key},
+        {.window_label = "main", .local_origin = false, .key = key},
+        {.window_label = "other", .local_origin = true, .key = key},
+        {.window_label = "", .local_origin = true, .key = key},
+        {.window_label = "Main", .local_origin = true, .key = key},
     };
     for (const CallOrigin& origin : strangers) {
         for (const std::string_view name : {"plugin:window|set_fullscreen", "fetch_listing_html"}) {

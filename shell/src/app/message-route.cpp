@@ -28,11 +28,19 @@ struct BatchSending {
 // How often answers left untaken are looked for.
 constexpr unsigned k_expiry_seconds = 5;
 
+// Runs `act` on the route if it is still there; what comes after it is gone finds nothing to do.
+template <typename Act>
+void with_route(const std::weak_ptr<MessageRoute*>& route, Act&& act) {
+    if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
+        act(**self);
+    }
+}
+
 }  // namespace
 
-// One message waiting for its reply: the reply and the script context its value is made in.
+// The reply one of the page's messages waits for, with the script context its value is made in.
 // Dropped on the main thread only.
-struct MessageRoute::Waiting {
+struct MessageRoute::PageReply {
     gtk::ScriptMessageReplyPtr reply;
     gtk::ObjectPtr<JSCContext> context;
 
@@ -49,7 +57,7 @@ struct MessageRoute::Waiting {
         webkit_script_message_reply_return_value(reply.get(), value.get());
     }
 
-    static ipc::PendingAnswer::Reply reply_of(std::unique_ptr<Waiting> waiting) {
+    static ipc::PendingAnswer::Reply reply_of(std::unique_ptr<PageReply> waiting) {
         return [waiting = std::move(waiting)](std::string text) { waiting->answer(std::move(text)); };
     }
 };
@@ -88,8 +96,7 @@ void MessageRoute::attach(WebKitWebView* view) {
 
 gboolean MessageRoute::on_message(WebKitUserContentManager* /*content*/, JSCValue* value,
                                   WebKitScriptMessageReply* reply, gpointer self) {
-    auto* route = static_cast<MessageRoute*>(self);
-    route->handle(route->m_view, value, reply);
+    static_cast<MessageRoute*>(self)->handle(value, reply);
     return TRUE;
 }
 
@@ -107,8 +114,8 @@ void MessageRoute::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent even
     }
 }
 
-void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMessageReply* reply) {
-    auto waiting = std::make_unique<Waiting>(Waiting{
+void MessageRoute::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
+    auto waiting = std::make_unique<PageReply>(PageReply{
         .reply = gtk::ScriptMessageReplyPtr(webkit_script_message_reply_ref(reply)),
         .context = gtk::retain(jsc_value_get_context(value)),
     });
@@ -121,9 +128,8 @@ void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMess
     }
     if (const auto* more = std::get_if<ipc::MoreMessage>(&*message)) {
         if (!m_key.admits(more->key)) {
-            waiting->answer(
-                ipc::failed_reply("more of an answer not allowed: the call does not come from window " +
-                                  std::string(k_main_window.label) + " on the application's own origin"));
+            waiting->answer(ipc::failed_reply(
+                ipc::not_from_trusted_window("more of an answer", k_main_window.label).message));
             return;
         }
         const std::string answer_id(more->answer_id);
@@ -131,93 +137,103 @@ void MessageRoute::handle(WebKitWebView* view, JSCValue* value, WebKitScriptMess
             waiting->answer(ipc::failed_reply("no more of answer " + answer_id));
             return;
         }
-        step(answer_id,
-             [&waiting](ipc::PendingAnswer& answer) { answer.asked(Waiting::reply_of(std::move(waiting))); });
+        auto ask = [&waiting](ipc::PendingAnswer& answer) {
+            answer.asked(PageReply::reply_of(std::move(waiting)));
+        };
+        on_answer(answer_id, ask);
         return;
     }
-    start_call(view, std::get<ipc::CallMessage>(*message), std::move(waiting));
+    start_call(std::get<ipc::CallMessage>(*message), std::move(waiting));
 }
 
-void MessageRoute::start_call(WebKitWebView* view, const ipc::CallMessage& message,
-                              std::unique_ptr<Waiting> waiting) {
-    const char* page = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
+void MessageRoute::start_call(const ipc::CallMessage& message, std::unique_ptr<PageReply> waiting) {
     const std::string answer_id = std::to_string(m_next_answer++);
-    const std::weak_ptr<MessageRoute*> route = m_self;
-    auto answer = std::make_unique<ipc::PendingAnswer>(
-        answer_id, ipc::PendingAnswerLimits{.batches_ahead = k_batches_ahead, .untaken_for = k_untaken_for},
-        m_budget,
-        ipc::PendingAnswer::Peer{
-            .hand_on =
-                [route, answer_id](ipc::AnswerBatch batch) {
-                    if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
-                        (*self)->hand_on(answer_id, std::move(batch));
-                    }
-                },
-            .drop =
-                [route, answer_id] {
-                    if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
-                        (*self)->drop(answer_id);
-                    }
-                },
-        },
-        Waiting::reply_of(std::move(waiting)));
-
+    auto answer = pending_answer(answer_id, std::move(waiting));
     // The answer is written on the thread that makes it; each step goes on to the main thread in
     // order, where the replies live.
-    ipc::AnswerWriter::BatchSink batches;
-    if (message.shared_answers) {
-        batches = [route, answer_id, wanted = answer->wanted()](ipc::AnswerBatch batch) {
-            if (!wanted->load()) {
-                return false;
-            }
-            gtk::post_to_main([route, answer_id, batch = std::move(batch)]() mutable {
-                if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
-                    (*self)->step(answer_id, [&batch](ipc::PendingAnswer& shared) {
-                        shared.batch_written(std::move(batch));
-                    });
-                }
-            });
-            return true;
-        };
-    }
+    ipc::AnswerWriter::BatchSink batches =
+        message.shared_answers ? batch_sink(answer_id, answer->wanted()) : nullptr;
     m_answers.insert_or_assign(answer_id, std::move(answer));
     auto writer = std::make_shared<ipc::AnswerWriter>(m_sizes.shared, std::move(batches));
     const auto* arguments = reinterpret_cast<const std::byte*>(message.arguments.data());
-    ipc::Call call{
+    const char* page = m_view != nullptr ? webkit_web_view_get_uri(m_view) : nullptr;
+    m_router.route(ipc::Call{
         .command = message.command,
         // Every message comes from the one web view this handler is registered on; from which of its
         // frames, only the key can tell.
         .origin =
             ipc::CallOrigin{
                 .window_label = std::string(k_main_window.label),
-                .webview_label = std::string(k_main_window.label),
                 .local_origin = page != nullptr && is_own_origin_uri(page),
                 .key = std::string(message.key),
             },
         .body = std::vector<std::byte>(arguments, arguments + message.arguments.size()),
         .headers = {},
-        .reply = ipc::Reply(
-            [route, writer, answer_id](ipc::Answer result) {
-                ipc::AnswerEnd end = writer->finish(std::move(result));
-                if (std::holds_alternative<ipc::BatchesEnd>(end)) {
-                    // The answer's values and texts are gone by now; without this the allocator would
-                    // keep the hundreds of megabytes they took.
-                    malloc_trim(0);
-                }
-                gtk::post_to_main([route, answer_id, end = std::move(end)]() mutable {
-                    if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
-                        (*self)->step(answer_id,
-                                      [&end](ipc::PendingAnswer& shared) { shared.ended(std::move(end)); });
-                    }
-                });
-            },
-            [writer](ipc::ElementText element) { writer->add(std::move(element)); }),
-    };
-    m_router.route(std::move(call));
+        .reply = answer_reply(answer_id, std::move(writer)),
+    });
+}
+
+std::unique_ptr<ipc::PendingAnswer> MessageRoute::pending_answer(const std::string& answer_id,
+                                                                 std::unique_ptr<PageReply> waiting) {
+    const std::weak_ptr<MessageRoute*> route = m_self;
+    return std::make_unique<ipc::PendingAnswer>(
+        answer_id, ipc::PendingAnswerLimits{.batches_ahead = k_batches_ahead, .untaken_for = k_untaken_for},
+        m_budget,
+        ipc::PendingAnswer::Peer{
+            .hand_on =
+                [route, answer_id](ipc::AnswerBatch batch) {
+                    with_route(route,
+                               [&](MessageRoute& self) { self.send_batch(answer_id, std::move(batch)); });
+                },
+            .drop = [route,
+                     answer_id] { with_route(route, [&](MessageRoute& self) { self.drop(answer_id); }); },
+        },
+        PageReply::reply_of(std::move(waiting)));
 }
 
 template <typename Step>
-void MessageRoute::step(const std::string& answer_id, Step step) {
+void MessageRoute::post_to_answer(std::weak_ptr<MessageRoute*> route, std::string answer_id, Step step) {
+    // The route is looked for on the main thread only: it may go meanwhile.
+    gtk::post_to_main(
+        [route = std::move(route), answer_id = std::move(answer_id), step = std::move(step)]() mutable {
+            with_route(route, [&](MessageRoute& self) { self.on_answer(answer_id, step); });
+        });
+}
+
+ipc::AnswerWriter::BatchSink MessageRoute::batch_sink(const std::string& answer_id,
+                                                      std::shared_ptr<const std::atomic<bool>> wanted) {
+    const std::weak_ptr<MessageRoute*> route = m_self;
+    return [route, answer_id, wanted = std::move(wanted)](ipc::AnswerBatch batch) {
+        if (!wanted->load()) {
+            return false;
+        }
+        post_to_answer(route, answer_id, [batch = std::move(batch)](ipc::PendingAnswer& answer) mutable {
+            answer.batch_written(std::move(batch));
+        });
+        return true;
+    };
+}
+
+ipc::Reply MessageRoute::answer_reply(const std::string& answer_id,
+                                      std::shared_ptr<ipc::AnswerWriter> writer) {
+    const std::weak_ptr<MessageRoute*> route = m_self;
+    return ipc::Reply(
+        [route, writer, answer_id](ipc::Answer result) {
+            ipc::AnswerEnd end = writer->finish(std::move(result));
+            if (std::holds_alternative<ipc::BatchesEnd>(end)) {
+                // The answer's values and texts are gone by now; without this the allocator would
+                // keep the hundreds of megabytes they took.
+                malloc_trim(0);
+            }
+            post_to_answer(route, answer_id, [end = std::move(end)](ipc::PendingAnswer& answer) mutable {
+                answer.ended(std::move(end));
+            });
+        },
+        [writer](ipc::ElementText element) { writer->add(std::move(element)); });
+}
+
+template <typename Step>
+void MessageRoute::on_answer(const std::string& answer_id, Step& step) {
     const auto found = m_answers.find(answer_id);
     if (found == m_answers.end()) {
         return;  // let go of: what comes for it goes
@@ -230,26 +246,16 @@ void MessageRoute::step(const std::string& answer_id, Step step) {
     }
 }
 
-void MessageRoute::hand_on(const std::string& answer_id, ipc::AnswerBatch batch) {
-    const auto refuse = [this, &answer_id](std::string why) {
-        // Later, not inside the answer's own step.
-        gtk::post_to_main([route = std::weak_ptr<MessageRoute*>(m_self), answer_id, why = std::move(why)] {
-            if (const std::shared_ptr<MessageRoute*> self = route.lock()) {
-                (*self)->step(answer_id, [&why](ipc::PendingAnswer& answer) { answer.batch_held(why); });
-            }
-        });
-    };
-    if (m_view == nullptr) {
-        refuse("the answer has no page to go to");
-        return;
-    }
+namespace {
+
+// The user message that hands the extension one batch (ipc/call-protocol.h), or why it cannot be made.
+core::Result<WebKitUserMessage*> batch_message(const std::string& answer_id, ipc::AnswerBatch batch) {
     const gtk::ObjectPtr<GUnixFDList> files = gtk::adopt(g_unix_fd_list_new());
     gtk::ErrorPtr error;
     const int index = g_unix_fd_list_append(files.get(), batch.file.get(), error.out());
     batch.file = core::FileDescriptor();  // the list holds its own copy
     if (index < 0) {
-        refuse(error.get()->message);
-        return;
+        return core::make_error(core::ErrorCode::io, error.get()->message);
     }
     static_assert(sizeof(guint64) == sizeof(std::uint64_t));
     GVariant* parameters = g_variant_new(
@@ -257,30 +263,50 @@ void MessageRoute::hand_on(const std::string& answer_id, ipc::AnswerBatch batch)
         g_variant_new_fixed_array(G_VARIANT_TYPE_UINT64, batch.piece_ends.data(), batch.piece_ends.size(),
                                   sizeof(std::uint64_t)));
     // Floating references, taken over by the message and then by the send.
-    WebKitUserMessage* message =
-        webkit_user_message_new_with_fd_list(ipc::k_shared_answer_message, parameters, files.get());
+    return webkit_user_message_new_with_fd_list(ipc::k_shared_answer_message, parameters, files.get());
+}
+
+// Why the extension did not take a batch, from its reply; empty when it holds it.
+std::string refusal_of(WebKitWebView* view, GAsyncResult* result) {
+    gtk::ErrorPtr failure;
+    const gtk::ObjectPtr<WebKitUserMessage> taken =
+        gtk::adopt(webkit_web_view_send_message_to_page_finish(view, result, failure.out()));
+    if (!taken) {
+        return failure ? failure.get()->message : "no reply";
+    }
+    GVariant* why = webkit_user_message_get_parameters(taken.get());
+    if (why == nullptr || g_variant_is_of_type(why, G_VARIANT_TYPE("(s)")) == FALSE) {
+        return {};
+    }
+    // The extension's reply carries a text only when it refused the batch.
+    const char* text = nullptr;
+    g_variant_get(why, "(&s)", &text);
+    return text;
+}
+
+}  // namespace
+
+void MessageRoute::send_batch(const std::string& answer_id, ipc::AnswerBatch batch) {
+    core::Result<WebKitUserMessage*> message =
+        m_view != nullptr ? batch_message(answer_id, std::move(batch))
+                          : core::make_error(core::ErrorCode::io, "the answer has no page to go to");
+    if (!message) {
+        // Later, not inside the answer's own step.
+        post_to_answer(m_self, answer_id, [why = message.error().message](ipc::PendingAnswer& answer) {
+            answer.batch_held(why);
+        });
+        return;
+    }
     auto sending = std::make_unique<BatchSending>(BatchSending{.route = m_self, .answer_id = answer_id});
     webkit_web_view_send_message_to_page(
-        m_view, message, nullptr,
+        m_view, message.value(), nullptr,
         [](GObject* view, GAsyncResult* result, gpointer data) {
             const std::unique_ptr<BatchSending> sent(static_cast<BatchSending*>(data));
-            gtk::ErrorPtr failure;
-            const gtk::ObjectPtr<WebKitUserMessage> taken = gtk::adopt(
-                webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, failure.out()));
-            std::string refused;
-            if (!taken) {
-                refused = failure ? failure.get()->message : "no reply";
-            } else if (GVariant* why = webkit_user_message_get_parameters(taken.get());
-                       why != nullptr && g_variant_is_of_type(why, G_VARIANT_TYPE("(s)"))) {
-                // The extension's reply carries a text only when it refused the batch.
-                const char* text = nullptr;
-                g_variant_get(why, "(&s)", &text);
-                refused = text;
-            }
-            if (const std::shared_ptr<MessageRoute*> self = sent->route.lock()) {
-                (*self)->step(sent->answer_id,
-                              [&refused](ipc::PendingAnswer& answer) { answer.batch_held(refused); });
-            }
+            const std::string refused = refusal_of(WEBKIT_WEB_VIEW(view), result);
+            with_route(sent->route, [&](MessageRoute& self) {
+                auto held = [&refused](ipc::PendingAnswer& answer) { answer.batch_held(refused); };
+                self.on_answer(sent->answer_id, held);
+            });
         },
         sending.release());
 }

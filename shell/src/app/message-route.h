@@ -30,8 +30,8 @@
 #include "ipc/answer-writer.h"
 #include "ipc/call-key.h"
 #include "ipc/message-framing.h"
-#include "ipc/router.h"
 #include "ipc/pending-answer.h"
+#include "ipc/router.h"
 
 namespace vitrova::app {
 
@@ -55,8 +55,8 @@ public:
 
     struct Sizes {
         ipc::AnswerSizes shared{.shared_from = k_shared_from_bytes,
-                                      .piece_bytes = k_shared_piece_bytes,
-                                      .batch_bytes = k_shared_batch_bytes};
+                                .piece_bytes = k_shared_piece_bytes,
+                                .batch_bytes = k_shared_batch_bytes};
         std::size_t budget_bytes{k_answer_budget_bytes};
     };
 
@@ -76,18 +76,27 @@ public:
     void attach(WebKitWebView* view);
 
 private:
-    struct Waiting;
+    struct PageReply;
 
     static gboolean on_message(WebKitUserContentManager* content, JSCValue* value,
                                WebKitScriptMessageReply* reply, gpointer self);
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
-    void handle(WebKitWebView* view, JSCValue* value, WebKitScriptMessageReply* reply);
-    void start_call(WebKitWebView* view, const ipc::CallMessage& message, std::unique_ptr<Waiting> waiting);
+    void handle(JSCValue* value, WebKitScriptMessageReply* reply);
+    void start_call(const ipc::CallMessage& message, std::unique_ptr<PageReply> waiting);
+    // The three parts of a call's answer: its state, the writer's way to it, and the call's reply.
+    std::unique_ptr<ipc::PendingAnswer> pending_answer(const std::string& answer_id,
+                                                       std::unique_ptr<PageReply> waiting);
+    ipc::AnswerWriter::BatchSink batch_sink(const std::string& answer_id,
+                                            std::shared_ptr<const std::atomic<bool>> wanted);
+    ipc::Reply answer_reply(const std::string& answer_id, std::shared_ptr<ipc::AnswerWriter> writer);
 
     // Each step of an answer, on the main thread; the answer goes once the page is done with it.
     template <typename Step>
-    void step(const std::string& answer_id, Step step);
-    void hand_on(const std::string& answer_id, ipc::AnswerBatch batch);
+    void on_answer(const std::string& answer_id, Step& step);
+    // The same from any thread, the route looked for once on the main thread.
+    template <typename Step>
+    static void post_to_answer(std::weak_ptr<MessageRoute*> route, std::string answer_id, Step step);
+    void send_batch(const std::string& answer_id, ipc::AnswerBatch batch);
     void drop(const std::string& answer_id);
 
     const ipc::Router& m_router;

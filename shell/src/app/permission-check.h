@@ -14,7 +14,8 @@ namespace vitrova::app {
     return [authority = std::move(authority)](std::string_view full_command, const ipc::CallOrigin& origin) {
         return authority->check(full_command, permissions::CallContext{
                                                   .window_label = origin.window_label,
-                                                  .webview_label = origin.webview_label,
+                                                  // Each window holds one web view, of its own label.
+                                                  .webview_label = origin.window_label,
                                                   .local_origin = origin.local_origin,
                                               });
     };

@@ -152,7 +152,6 @@ ipc::CallOrigin SchemeHandler::origin_of(WebKitURISchemeRequest* request) const 
     WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
     if (view != nullptr && view == m_main_view) {
         origin.window_label = std::string(k_main_window.label);
-        origin.webview_label = std::string(k_main_window.label);
     }
     // The call must go to our own origin, from a page of our own origin; a
     // page's fetch names its origin in the Origin header.

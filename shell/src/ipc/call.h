@@ -18,8 +18,8 @@
 namespace vitrova::ipc {
 
 struct CallOrigin {
-    std::string window_label;  // empty when the call comes from no window of ours
-    std::string webview_label;
+    std::string
+        window_label;  // empty when the call comes from no window of ours; its one web view has its label
     bool local_origin{false};  // the page is of the application's own origin
     std::string key;           // the call key the caller presented (empty when none)
 };

@@ -33,9 +33,7 @@ void Router::route_checked(Call& call) const {
     // engine's headers (Origin above all) may be missing on a call from one.
     if (!m_parts.call_key.admits(call.origin.key) || !call.origin.local_origin ||
         call.origin.window_label != m_parts.trusted_window) {
-        call.reply.send(core::make_error(core::ErrorCode::not_allowed,
-                                         call.command + " not allowed: the call does not come from window " +
-                                             m_parts.trusted_window + " on the application's own origin"));
+        call.reply.send(not_from_trusted_window(call.command, m_parts.trusted_window));
         return;
     }
 
@@ -63,6 +61,12 @@ void Router::route_checked(Call& call) const {
     if (m_parts.invoke_handler == nullptr || !m_parts.invoke_handler->dispatch(call)) {
         call.reply.send(not_found_error(call.command));
     }
+}
+
+core::Error not_from_trusted_window(std::string_view what, std::string_view window) {
+    return core::make_error(core::ErrorCode::not_allowed,
+                            std::string(what) + " not allowed: the call does not come from window " +
+                                std::string(window) + " on the application's own origin");
 }
 
 }  // namespace vitrova::ipc

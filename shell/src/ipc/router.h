@@ -4,7 +4,7 @@
 // application's own origin, presenting this start's call key, gets any
 // command), then for bridge commands the
 // permission check and the bridge by name, otherwise the dispatcher.
-// No GTK here: the scheme handler builds the Call and this answers it.
+// No GTK here: the message route and the scheme handler build the Call, and this answers it.
 
 #include <functional>
 #include <map>
@@ -45,5 +45,8 @@ private:
 };
 
 [[nodiscard]] core::Error not_found_error(std::string_view command);
+// The refusal of `what` (a command, or more of an answer) to a caller without the key, or not from
+// the trusted window on the application's own origin.
+[[nodiscard]] core::Error not_from_trusted_window(std::string_view what, std::string_view window);
 
 }  // namespace vitrova::ipc
