@@ -43,7 +43,7 @@ export function App() {
   const { sessionEmail } = access;
   const workspace = useSharedWorkspace({ ...shared, companySettings, sessionEmail });
   useRecordMirror(recordOwner, workspace.mirror);
-  useRecordsOnStart({ setRecordList, setNotice, setLoading });
+  useRecordsOnStart({ records, setNotice, setLoading });
   const form = useRecordForm(shared);
   const { editingId, resetForm } = form;
   const portfolio = usePortfolio({ ...shared, editingId, resetForm });

@@ -1,11 +1,7 @@
-import type { PropertyRecord } from "../records/property-record";
-import { recordStore } from "../records/record-store";
-import type { RecordStore } from "../records/record-store";
-import { statusFromTitle } from "../records/status-rules";
+import type { RecordOwner } from "../records/record-owner";
 
 export interface StartupLoadTarget {
   isMounted(): boolean;
-  setRecordList(records: PropertyRecord[]): void;
   setNotice(notice: string | null): void;
   setLoading(loading: boolean): void;
 }
@@ -13,42 +9,20 @@ export interface StartupLoadTarget {
 export const startupLoadFailedNotice =
   "Veritabani baglantisi kurulamadigi icin demo verisi gosteriliyor.";
 
-/** Each record whose title names the other status, as a copy with that status and a fresh change time. */
-function correctStatuses(records: PropertyRecord[]): {
-  records: PropertyRecord[];
-  corrected: boolean;
-} {
-  let corrected = false;
-  const next = records.map((record) => {
-    const status = statusFromTitle(record);
-    if (status === null || status === record.status) return record;
-    corrected = true;
-    return { ...record, status, updatedAt: new Date().toISOString() };
-  });
-  return { records: next, corrected };
-}
-
 /**
- * Loads every record once at start, in the background under whichever screen is shown, and corrects
- * stored statuses that the titles contradict. Results are applied only while the app is still mounted.
+ * Has the records' owner load every record once at start, in the background under whichever screen
+ * is shown; a failure is logged and told on the notice line. Results are applied only while the app
+ * is still mounted.
  */
 export async function loadRecordsOnStart(
   target: StartupLoadTarget,
-  store: Pick<RecordStore, "loadRecords" | "upsertRecord"> = recordStore(),
+  records: Pick<RecordOwner, "loadAtStart">,
 ): Promise<void> {
   try {
-    const { records, corrected } = correctStatuses(await store.loadRecords());
-    if (corrected) {
-      // One write at a time, in list order: the store expects its caller never to overlap itself.
-      for (const record of records) await store.upsertRecord(record);
-    }
-    if (target.isMounted()) target.setRecordList(records);
+    await records.loadAtStart(target.isMounted);
   } catch (error) {
     console.error("Kayitlar yuklenemedi:", error);
-    if (target.isMounted()) {
-      target.setRecordList([]);
-      target.setNotice(startupLoadFailedNotice);
-    }
+    if (target.isMounted()) target.setNotice(startupLoadFailedNotice);
   } finally {
     if (target.isMounted()) target.setLoading(false);
   }

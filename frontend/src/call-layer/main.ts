@@ -1,10 +1,12 @@
 /**
  * The call layer as the shell injects it into the top frame at document start, before any script
  * of the page: the shell wraps this script in a function whose one parameter, callLayerValues,
- * holds its values (call-layer.ts). It puts window.__VITROVA_SHELL__ (true) and
- * window.__VITROVA_IPC__.invoke on the page, both read-only, and keeps the key in this closure:
- * frames reach the message handler too, but never the key.
+ * holds its values (call-layer.ts). It puts the shell's marker (true, window.__VITROVA_SHELL__)
+ * and the call layer's invoke (window.__VITROVA_IPC__.invoke) on the page, both read-only and named
+ * in call-protocol.ts, and keeps the key in this closure: frames reach the message handler too, but
+ * never the key.
  */
+import { callLayerGlobal, shellMarkerGlobal } from "../ipc/call-protocol";
 import { createPacing } from "../lib/between-slices";
 import { captureBuiltIns } from "./built-ins";
 import { type CallLayerValues, createInvoke } from "./call-layer";
@@ -40,8 +42,8 @@ function install(page: Window & typeof globalThis, values: CallLayerValues): voi
     post,
     take,
   });
-  builtIns.defineConstant(page, "__VITROVA_SHELL__", true);
-  builtIns.defineConstant(page, "__VITROVA_IPC__", builtIns.freeze({ invoke }));
+  builtIns.defineConstant(page, shellMarkerGlobal, true);
+  builtIns.defineConstant(page, callLayerGlobal, builtIns.freeze({ invoke }));
 }
 
 install(window, callLayerValues);

@@ -3,7 +3,13 @@ import { resolve } from "node:path";
 
 import { describe, expect, it } from "vitest";
 
-import { apartTextsMarker, messageKind, replyMarker } from "./call-protocol";
+import {
+  apartTextsMarker,
+  callLayerGlobal,
+  messageKind,
+  replyMarker,
+  shellMarkerGlobal,
+} from "./call-protocol";
 
 // The tests run in frontend/.
 const header = readFileSync(resolve(process.cwd(), "../shell/src/ipc/call-protocol.h"), "utf8");
@@ -14,6 +20,13 @@ const shellCharacters = Object.fromEntries(
     name,
     value,
   ]),
+);
+
+/** Every `inline constexpr const char* k_name = "text";` of the shell's header. */
+const shellTexts: Record<string, string | undefined> = Object.fromEntries(
+  [...header.matchAll(/inline constexpr const char\* (k_\w+) = "([^"]*)";/g)].map(
+    ([, name, value]) => [name, value],
+  ),
 );
 
 describe("the call protocol", () => {
@@ -32,9 +45,18 @@ describe("the call protocol", () => {
     expect(shellCharacters).toEqual(ours);
   });
 
-  it("keeps the characters apart from each other", () => {
+  it.each([
+    ["k_call_layer_global", callLayerGlobal],
+    ["k_shell_marker_global", shellMarkerGlobal],
+  ])("names the page global %s as the shell's header does", (name, ours) => {
+    expect(shellTexts[name]).toBe(ours);
+  });
+
+  it("keeps the characters apart from each other, and the page globals", () => {
     const replies = Object.values(replyMarker);
     expect(new Set(replies).size).toBe(replies.length);
     expect(new Set(Object.values(messageKind)).size).toBe(3);
+    const globals = [callLayerGlobal, shellMarkerGlobal, shellTexts.k_shared_answer_global];
+    expect(new Set(globals).size).toBe(3);
   });
 });

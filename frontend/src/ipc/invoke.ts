@@ -1,5 +1,5 @@
 import type { CallOptions, CommandArgs, ShellCommand } from "./commands";
-import { shellWindow } from "./shell-globals";
+import { shellIpc } from "./shell-globals";
 import { wellFormedCall } from "./well-formed-text";
 
 /** Text of a failure as a caller shows it: the shell rejects with plain texts, other code with Errors. */
@@ -24,7 +24,7 @@ export async function invoke<C extends ShellCommand>(
   args: CommandArgs[C],
   options: CallOptions = {},
 ): Promise<unknown> {
-  const ipc = shellWindow().__VITROVA_IPC__;
+  const ipc = shellIpc();
   if (!ipc) throw `${command}: the desktop shell is not available`;
   try {
     const call = wellFormedCall(args, options);

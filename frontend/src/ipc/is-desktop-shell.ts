@@ -1,9 +1,9 @@
-import { shellWindow } from "./shell-globals";
+import { shellMarker } from "./shell-globals";
 
 /** True only when the shell's read-only marker reads true; any failure to read it means a browser. */
 export function isDesktopShell(): boolean {
   try {
-    return shellWindow().__VITROVA_SHELL__ === true;
+    return shellMarker() === true;
   } catch {
     return false;
   }

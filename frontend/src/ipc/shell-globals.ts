@@ -1,3 +1,4 @@
+import { callLayerGlobal, shellMarkerGlobal } from "./call-protocol";
 import type { CallArgs, CallOptions } from "./commands";
 
 /** What the desktop shell's start script puts on the page before any page script runs. */
@@ -6,10 +7,20 @@ export interface ShellIpc {
 }
 
 export interface ShellWindow {
-  __VITROVA_SHELL__?: unknown;
-  __VITROVA_IPC__?: ShellIpc;
+  [shellMarkerGlobal]?: unknown;
+  [callLayerGlobal]?: ShellIpc;
 }
 
-export function shellWindow(): ShellWindow {
+function shellWindow(): ShellWindow {
   return globalThis as unknown as ShellWindow;
+}
+
+/** The shell's marker as the page holds it; reading it may throw where a page replaced it badly. */
+export function shellMarker(): unknown {
+  return shellWindow()[shellMarkerGlobal];
+}
+
+/** The call layer's object, absent outside the desktop shell. */
+export function shellIpc(): ShellIpc | undefined {
+  return shellWindow()[callLayerGlobal];
 }

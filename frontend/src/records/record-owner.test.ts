@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import type { SetStateAction } from "react";
 import { makeRecord } from "../testing/record-fixtures";
@@ -6,7 +6,7 @@ import type { SqlBridgeDouble } from "../testing/sql-bridge-double";
 import { installSqlBridgeDouble } from "../testing/sql-bridge-double";
 import type { PropertyRecord } from "./property-record";
 import type { RecordMirror } from "./record-mirror";
-import type { RecordOwner, RecordWrites } from "./record-owner";
+import type { RecordOwner, RecordOwnerStore } from "./record-owner";
 import { createRecordOwner } from "./record-owner";
 import type { RecordStore } from "./record-store";
 import { createRecordStore } from "./record-store";
@@ -37,18 +37,19 @@ function mirror(active: boolean): RecordMirror {
   };
 }
 
-/** The real store on the SQL bridge double, each write noted as it begins. */
-function notedWrites(): RecordWrites {
+/** The real store on the SQL bridge double, each read and write noted as it begins. */
+function notedStore(): RecordOwnerStore {
   return {
+    loadRecords: () => (steps.push("store load"), store.loadRecords()),
     upsertRecord: (record) => (steps.push(`store ${record.id}`), store.upsertRecord(record)),
     deleteRecord: (id) => (steps.push(`store delete ${id}`), store.deleteRecord(id)),
     replaceAllRecords: (merge) => (steps.push("store replace"), store.replaceAllRecords(merge)),
   };
 }
 
-function ownerWith(active: boolean): RecordOwner {
+function ownerWith(active: boolean, ownStore: RecordOwnerStore = notedStore()): RecordOwner {
   return createRecordOwner({
-    store: notedWrites(),
+    store: ownStore,
     mirror: () => mirror(active),
     setRecordList: (next: SetStateAction<PropertyRecord[]>) => {
       steps.push("list");
@@ -180,5 +181,104 @@ describe("the record owner's replacement", () => {
     await expect(failing).rejects.toThrow("listingNo yok");
     expect(list).toEqual([older, newer]);
     expect(await storedIds()).toEqual(["a", "b"]);
+  });
+});
+
+describe("the record owner's start-up load", () => {
+  const untouched = makeRecord({ id: "agrees", title: "Satılık 3 oda", status: "Satilik" });
+  const contradicted = makeRecord({
+    id: "contradicted",
+    title: "KİRALIK DÜKKAN",
+    status: "Satilik",
+    updatedAt: "2020-01-01T00:00:00.000Z",
+  });
+  const bothWords = makeRecord({ id: "both", title: "Satılık veya kiralık", status: "Kiralik" });
+  const noWord = makeRecord({ id: "neither", title: "Bahçeli ev", status: "Kiralik" });
+  const always = () => true;
+
+  /** A store whose writes finish only when the test says so. */
+  function manualStore(records: PropertyRecord[]) {
+    const pending: Array<() => void> = [];
+    const upsertRecord = vi.fn(
+      (_record: PropertyRecord) => new Promise<void>((resolve) => pending.push(resolve)),
+    );
+    const unused = () => Promise.reject(new Error("not part of a load"));
+    return {
+      pending,
+      upsertRecord,
+      loadRecords: vi.fn(async () => records),
+      deleteRecord: unused,
+      replaceAllRecords: unused,
+    };
+  }
+
+  it("corrects a status the title contradicts, stores the list again, never on the mirror, and keeps the order", async () => {
+    for (const record of [untouched, contradicted, bothWords, noWord])
+      await store.upsertRecord(record);
+    const loadedOrder = ids(await store.loadRecords());
+    const before = new Date().toISOString();
+
+    await ownerWith(true).loadAtStart(always);
+
+    const after = new Date().toISOString();
+    expect(steps).toEqual(["store load", ...loadedOrder.map((id) => `store ${id}`), "list"]);
+    expect(ids(list)).toEqual(loadedOrder);
+    const corrected = list.find((record) => record.id === "contradicted");
+    expect(corrected?.status).toBe("Kiralik");
+    expect(corrected!.updatedAt! >= before && corrected!.updatedAt! <= after).toBe(true);
+    for (const record of [older, newer, untouched, bothWords, noWord]) {
+      expect(list.find((item) => item.id === record.id)).toEqual(record);
+    }
+    const stored = bridge.db
+      .prepare("SELECT status, updated_at FROM properties WHERE id = 'contradicted'")
+      .all();
+    expect(stored).toEqual([{ status: "Kiralik", updated_at: corrected?.updatedAt }]);
+  });
+
+  it("writes nothing when no title contradicts its status", async () => {
+    for (const record of [untouched, bothWords, noWord]) await store.upsertRecord(record);
+    const loaded = await store.loadRecords();
+
+    await ownerWith(true).loadAtStart(always);
+
+    expect(steps).toEqual(["store load", "list"]);
+    expect(list).toEqual(loaded);
+  });
+
+  it("writes the corrected list back in order, each write finished before the next starts", async () => {
+    const manual = manualStore([untouched, contradicted, noWord]);
+
+    const load = ownerWith(true, manual).loadAtStart(always);
+    for (let written = 1; written <= 3; written += 1) {
+      await vi.waitFor(() => expect(manual.upsertRecord).toHaveBeenCalledTimes(written));
+      await Promise.resolve();
+      expect(manual.upsertRecord).toHaveBeenCalledTimes(written);
+      expect(steps).not.toContain("list");
+      manual.pending[written - 1]?.();
+    }
+    await load;
+
+    const written = manual.upsertRecord.mock.calls.map(([record]) => record);
+    expect(written.map((record) => [record.id, record.status])).toEqual([
+      ["agrees", "Satilik"],
+      ["contradicted", "Kiralik"],
+      ["neither", "Kiralik"],
+    ]);
+    expect(written[0]).toBe(untouched);
+    expect(written[1]?.updatedAt).not.toBe(contradicted.updatedAt);
+    expect(list).toEqual(written);
+  });
+
+  it.each<[string, (call: { command: string }) => boolean]>([
+    ["the records cannot be read", (call) => call.command === "plugin:sql|select"],
+    ["a write-back fails", (call) => call.command === "plugin:sql|execute"],
+  ])("empties the list and passes the failure on when %s", async (_why, failing) => {
+    await store.upsertRecord(contradicted);
+    bridge.failWhen(failing);
+
+    await expect(ownerWith(true).loadAtStart(always)).rejects.toBe("database is locked");
+
+    expect(steps.at(-1)).toBe("list");
+    expect(list).toEqual([]);
   });
 });

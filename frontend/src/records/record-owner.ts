@@ -3,12 +3,16 @@ import type { PropertyRecord } from "./property-record";
 import type { RecordMirror } from "./record-mirror";
 import { sortByLastChange } from "./record-order";
 import type { RecordStore, RecordsMerge } from "./record-store-contract";
+import { statusFromTitle } from "./status-rules";
 
-/** The store's writes the owner makes. */
-export type RecordWrites = Pick<RecordStore, "upsertRecord" | "deleteRecord" | "replaceAllRecords">;
+/** The store's reads and writes the owner makes. */
+export type RecordOwnerStore = Pick<
+  RecordStore,
+  "loadRecords" | "upsertRecord" | "deleteRecord" | "replaceAllRecords"
+>;
 
 export interface RecordOwnerDeps {
-  store: RecordWrites;
+  store: RecordOwnerStore;
   setRecordList: Setter<PropertyRecord[]>;
   /** The shared workspace's mirror as of the last rendering, read once per save or removal. */
   mirror: () => RecordMirror;
@@ -43,6 +47,28 @@ export interface RecordOwner {
   addMany<T>(run: (add: AddOne) => Promise<T>): Promise<T>;
   /** The store's whole contents replaced by what `merge` makes of them; the list becomes the result. */
   replaceAll(merge: RecordsMerge): Promise<PropertyRecord[]>;
+  /**
+   * Every stored record, once at start: statuses that the titles contradict are corrected and, when
+   * any was, the whole list is stored again one record at a time, never pushed; then the list becomes
+   * it. When the load or a write fails, the list is emptied and the failure goes on to the caller.
+   * The list is set only while `wanted()` holds: the screen that asked may be gone by then.
+   */
+  loadAtStart(wanted: () => boolean): Promise<void>;
+}
+
+/** Each record whose title names the other status, as a copy with that status and a fresh change time. */
+function correctStatuses(records: PropertyRecord[]): {
+  records: PropertyRecord[];
+  corrected: boolean;
+} {
+  let corrected = false;
+  const next = records.map((record) => {
+    const status = statusFromTitle(record);
+    if (status === null || status === record.status) return record;
+    corrected = true;
+    return { ...record, status, updatedAt: new Date().toISOString() };
+  });
+  return { records: next, corrected };
 }
 
 export function createRecordOwner({ store, setRecordList, mirror }: RecordOwnerDeps): RecordOwner {
@@ -102,6 +128,20 @@ export function createRecordOwner({ store, setRecordList, mirror }: RecordOwnerD
       const merged = await store.replaceAllRecords(merge);
       setRecordList(merged);
       return merged;
+    },
+
+    async loadAtStart(wanted) {
+      try {
+        const { records, corrected } = correctStatuses(await store.loadRecords());
+        if (corrected) {
+          // One write at a time, in list order: the store expects its caller never to overlap itself.
+          for (const record of records) await store.upsertRecord(record);
+        }
+        if (wanted()) setRecordList(records);
+      } catch (error) {
+        if (wanted()) setRecordList([]);
+        throw error;
+      }
     },
   };
 }

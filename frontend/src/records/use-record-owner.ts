@@ -3,12 +3,13 @@ import { useLayoutEffect, useState } from "react";
 import type { Setter } from "../lib/setter";
 import type { PropertyRecord } from "./property-record";
 import type { RecordMirror } from "./record-mirror";
-import type { RecordOwner, RecordWrites } from "./record-owner";
+import type { RecordOwner, RecordOwnerStore } from "./record-owner";
 import { createRecordOwner } from "./record-owner";
-import { deleteRecord, replaceAllRecords, upsertRecord } from "./record-store";
+import { deleteRecord, loadRecords, replaceAllRecords, upsertRecord } from "./record-store";
 
-// The application's store, looked up at each write: it is made at its first use.
-const applicationStore: RecordWrites = {
+// The application's store, looked up at each use: it is made at its first use.
+const applicationStore: RecordOwnerStore = {
+  loadRecords: () => loadRecords(),
   upsertRecord: (record) => upsertRecord(record),
   deleteRecord: (id) => deleteRecord(id),
   replaceAllRecords: (merge) => replaceAllRecords(merge),

@@ -3,6 +3,7 @@
  * runs `plugin:sql|load`, `plugin:sql|execute` and `plugin:sql|select` on a real in-memory SQLite
  * database, so the store's statement texts meet SQLite itself.
  */
+import { callLayerGlobal, shellMarkerGlobal } from "../ipc/call-protocol";
 
 interface SqliteStatement {
   run(params?: Record<string, unknown>): void;
@@ -102,7 +103,7 @@ export interface SqlBridgeOptions {
   arrange?: (db: SqliteDatabase) => void;
 }
 
-type ShellGlobals = Partial<Record<"__VITROVA_SHELL__" | "__VITROVA_IPC__", unknown>>;
+type ShellGlobals = Partial<Record<typeof shellMarkerGlobal | typeof callLayerGlobal, unknown>>;
 
 /**
  * True when a JSON text holds a lone surrogate, which the shell's JSON reader refuses since UTF-8
@@ -158,8 +159,8 @@ export function installSqlBridgeDouble(options: SqlBridgeOptions = {}): SqlBridg
       }
     },
   };
-  Object.defineProperty(globals, "__VITROVA_SHELL__", { value: true, configurable: true });
-  Object.defineProperty(globals, "__VITROVA_IPC__", { value: ipc, configurable: true });
+  Object.defineProperty(globals, shellMarkerGlobal, { value: true, configurable: true });
+  Object.defineProperty(globals, callLayerGlobal, { value: ipc, configurable: true });
 
   return {
     db,
@@ -172,8 +173,8 @@ export function installSqlBridgeDouble(options: SqlBridgeOptions = {}): SqlBridg
       failures.push({ test, message });
     },
     uninstall() {
-      delete globals.__VITROVA_SHELL__;
-      delete globals.__VITROVA_IPC__;
+      delete globals[shellMarkerGlobal];
+      delete globals[callLayerGlobal];
       db.close();
     },
   };

@@ -14,9 +14,11 @@ namespace vitrova::app {
 
 namespace {
 
-constexpr std::string_view k_dialog_start = R"js((() => {
+// The page's alert and confirm, split where the call layer's global (ipc::k_call_layer_global) goes.
+constexpr std::string_view k_dialog_start_head = R"js((() => {
   'use strict';
-  const ipc = window.__VITROVA_IPC__;
+  const ipc = window.)js";
+constexpr std::string_view k_dialog_start_tail = R"js(;
   const text = (args) => (args.length === 0 ? '' : String(args[0]));
   window.alert = function alert(...args) {
     ipc.invoke('plugin:dialog|message', { message: text(args) }).catch(() => {});
@@ -50,8 +52,11 @@ std::string call_layer_script(std::string_view call_key) {
     return script;
 }
 
-std::string_view dialog_start_script() noexcept {
-    return k_dialog_start;
+std::string dialog_start_script() {
+    std::string script(k_dialog_start_head);
+    script.append(ipc::k_call_layer_global);
+    script.append(k_dialog_start_tail);
+    return script;
 }
 
 }  // namespace vitrova::app

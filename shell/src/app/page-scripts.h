@@ -14,6 +14,6 @@ namespace vitrova::app {
 
 // The page's alert and confirm, sent as dialog bridge calls (which the
 // permission set refuses, so nothing is shown).
-[[nodiscard]] std::string_view dialog_start_script() noexcept;
+[[nodiscard]] std::string dialog_start_script();
 
 }  // namespace vitrova::app

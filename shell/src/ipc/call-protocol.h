@@ -1,7 +1,7 @@
 #pragma once
 
 // The protocol between the page's call layer (frontend/src/call-layer/) and the shell: every message
-// kind and reply marker is named here and nowhere else on the shell's side;
+// kind, reply marker and page global is named here and nowhere else on the shell's side;
 // frontend/src/ipc/call-protocol.ts names the same, and a test of the front end reads this file to
 // keep the two alike.
 //
@@ -41,6 +41,10 @@
 // array with null in their place, followed by those texts as they are, a piece each
 // (ipc/answer-pieces.h writes them).
 //
+// Page globals. The call layer defines two on the top frame's window, read-only, before any script
+// of the page runs: k_shell_marker_global, true, and k_call_layer_global, an object whose
+// invoke(command, args, options) makes a call and settles with its answer.
+//
 // The two file writes do not go through the handler: their bytes are the body of a POST to
 // k_call_path + <command, percent-encoded>, with the key in the header k_call_key_header
 // (app/configuration.h names both).
@@ -65,5 +69,7 @@ inline constexpr char k_apart_texts_marker = '~';
 inline constexpr const char* k_shared_answer_message = "vitrova-answer";
 inline constexpr const char* k_dropped_answer_message = "vitrova-answer-dropped";
 inline constexpr const char* k_shared_answer_global = "__VITROVA_ANSWERS__";
+inline constexpr const char* k_call_layer_global = "__VITROVA_IPC__";
+inline constexpr const char* k_shell_marker_global = "__VITROVA_SHELL__";
 
 }  // namespace vitrova::ipc
