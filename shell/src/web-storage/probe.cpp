@@ -1,4 +1,4 @@
-#include "app/web-storage-probe.h"
+#include "web-storage/probe.h"
 
 #include <sqlite3.h>
 

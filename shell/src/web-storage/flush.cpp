@@ -1,4 +1,4 @@
-#include "app/web-storage-flush.h"
+#include "web-storage/flush.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "app/web-storage-marker.h"
+#include "web-storage/marker.h"
 
 #include <nlohmann/json.hpp>
 
