@@ -55,6 +55,32 @@ TEST(NavigationRules, TheMainFramesDocumentMustBeOfTheOwnOrigin) {
     EXPECT_TRUE(allow_response("vitrova://localhost/assets/index.js", false));
 }
 
+TEST(NavigationRules, AResponseIsShownOnlyWhenWebKitCanShowItAndItIsNoAttachment) {
+    const struct {
+        bool type_shown;
+        std::string_view disposition;
+        bool download;
+    } cases[] = {
+        {true, "", false},
+        {true, "inline", false},
+        {true, " Inline ; filename=x.pdf", false},
+        {false, "", true},
+        {false, "inline", true},
+        {true, "attachment", true},
+        {true, "ATTACHMENT; filename=dl1.txt", true},
+        {true, "attachment;filename=\"x.txt\"", true},
+        // What is not known to be inline is taken as an attachment.
+        {true, "form-data; name=x", true},
+        {true, "inlinex", true},
+        {true, ";filename=x", true},
+        {true, "  ", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(response_is_download(c.type_shown, c.disposition), c.download)
+            << c.type_shown << " " << c.disposition;
+    }
+}
+
 TEST(SupportMail, OnlyTheUsersClickOnTheSupportLinkOfTheOwnPageStartsTheMailProgram) {
     constexpr std::string_view k_link = "mailto:destek@example.test";
     const MailNavigation clicked{

@@ -8,6 +8,7 @@
 
 #include "app/folders.h"
 #include "app/navigation-rules.h"
+#include "app/page-confinement.h"
 #include "app/page-scripts.h"
 #include "app/semantic-version.h"
 #include "app/web-extension-folder.h"
@@ -102,6 +103,27 @@ void open_with_desktop(const char* uri) {
     g_app_info_launch_default_for_uri_async(uri, nullptr, nullptr, nullptr, nullptr);
 }
 
+// True when WebKit is to show the response as it would (the only other answer is to ignore it).
+bool response_allowed(WebKitResponsePolicyDecision* decision) {
+    const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+    const bool main_frame_document =
+        webkit_response_policy_decision_is_main_frame_main_resource(decision) != FALSE;
+    if (!allow_response(uri != nullptr ? uri : "", main_frame_document)) {
+        return false;
+    }
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    SoupMessageHeaders* headers =
+        response != nullptr ? webkit_uri_response_get_http_headers(response) : nullptr;
+    const char* disposition =
+        headers != nullptr ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+    if (response_is_download(webkit_response_policy_decision_is_mime_type_supported(decision) != FALSE,
+                             disposition != nullptr ? disposition : "")) {
+        std::fprintf(stderr, "vitrova: a download was refused: %.200s\n", uri != nullptr ? uri : "");
+        return false;
+    }
+    return true;
+}
+
 bool shows_own_page(WebKitWebView* view) {
     const char* shown = webkit_web_view_get_uri(view);
     return shown != nullptr && is_own_origin_uri(shown);
@@ -127,6 +149,7 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
         return core::make_error(core::ErrorCode::window, "the web context cannot be created");
     }
     options.scheme_handler.register_on(self->m_web_context.get());
+    self->m_signals.push_back(refuse_downloads(self->m_web_context.get()));
     use_web_extension(self->m_web_context.get(), options.call_key);
 
     const gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
@@ -188,6 +211,7 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
     }
 
     const std::string start = std::string(k_origin) + "/" + std::string(configuration.start_page);
+    self->m_top_frame_guard = std::make_unique<TopFrameGuard>(self->m_web_view.get(), start);
     webkit_web_view_load_uri(self->m_web_view.get(), start.c_str());
     if (configuration.visible_at_start) {
         gtk_widget_show_all(GTK_WIDGET(window));
@@ -224,12 +248,7 @@ void MainWindow::close_after_storage_written() {
 gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                       WebKitPolicyDecisionType type, gpointer self) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-        const char* uri =
-            webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response_decision));
-        if (allow_response(
-                uri != nullptr ? uri : "",
-                webkit_response_policy_decision_is_main_frame_main_resource(response_decision) != FALSE)) {
+        if (response_allowed(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
             return FALSE;  // WebKit's own handling
         }
         webkit_policy_decision_ignore(decision);
@@ -261,6 +280,9 @@ gboolean MainWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision*
         type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         (verdict == NavigationVerdict::allow || verdict == NavigationVerdict::allow_in_frame);
     if (navigate) {
+        if (verdict == NavigationVerdict::allow_in_frame) {
+            static_cast<MainWindow*>(self)->m_top_frame_guard->frame_navigation_allowed(uri);
+        }
         webkit_policy_decision_use(decision);
     } else {
         webkit_policy_decision_ignore(decision);

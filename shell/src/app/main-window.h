@@ -2,7 +2,7 @@
 
 // Window "main" and its web view: sizes and title from the configuration,
 // persistent web storage, the page scripts at document start, the
-// navigation rules.
+// navigation rules, no downloads and a top frame that stays on the own origin.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -13,6 +13,7 @@
 
 #include "app/context.h"
 #include "app/message-route.h"
+#include "app/page-confinement.h"
 #include "app/painting-choice.h"
 #include "app/scheme-handler.h"
 #include "app/support-mail.h"
@@ -67,6 +68,7 @@ private:
     gtk::TopLevelPtr m_window;
     gtk::ObjectPtr<WebKitWebView> m_web_view;
     std::vector<gtk::SignalConnection> m_signals;
+    std::unique_ptr<TopFrameGuard> m_top_frame_guard;
     SupportMailGate m_support_mail{VITROVA_SUPPORT_EMAIL};
     bool m_closing{false};
     // False when the stored web storage could not be read and the page runs on storage in memory.

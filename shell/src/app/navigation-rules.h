@@ -13,12 +13,13 @@
 
 #include "app/configuration.h"
 #include "core/ascii.h"
+#include "core/trim.h"
 
 namespace vitrova::app {
 
 enum class NavigationVerdict : std::uint8_t {
     allow,
-    allow_in_frame,  // allowed unless it is the main frame's document, which the response check refuses
+    allow_in_frame,  // for frames: the response check and the top frame's guard keep the top frame off it
     open_with_desktop,
     ignore,
 };
@@ -57,6 +58,21 @@ enum class NavigationVerdict : std::uint8_t {
 // Asked again when a response arrives, which does say whether it is the main frame's document.
 [[nodiscard]] constexpr bool allow_response(std::string_view uri, bool main_frame_document) noexcept {
     return !main_frame_document || is_own_origin_uri(uri);
+}
+
+// A response WebKit would not show but save as a file: a type it cannot show, or a
+// Content-Disposition other than "inline" (one that is not known to be inline counts as an
+// attachment). The shell never downloads: the application saves through its own dialog.
+[[nodiscard]] constexpr bool response_is_download(bool type_shown,
+                                                  std::string_view content_disposition) noexcept {
+    if (!type_shown) {
+        return true;
+    }
+    if (core::trim(content_disposition).empty()) {
+        return false;
+    }
+    const std::string_view kind = core::trim(content_disposition.substr(0, content_disposition.find(';')));
+    return !core::equal_ignoring_ascii_case(kind, "inline");
 }
 
 }  // namespace vitrova::app

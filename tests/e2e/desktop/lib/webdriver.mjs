@@ -143,6 +143,16 @@ export class Session {
     return this.command("POST", "/url", { url });
   }
 
+  /** Runs later commands in the frame of element `id`, or in the top frame for null. */
+  switchToFrame(id) {
+    return this.command("POST", "/frame", { id: id === null ? null : { [elementKey]: id } });
+  }
+
+  /** The top frame's address as the driver has it. */
+  currentUrl() {
+    return this.command("GET", "/url");
+  }
+
   windowRect() {
     return this.command("GET", "/window/rect");
   }
