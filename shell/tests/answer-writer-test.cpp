@@ -189,8 +189,7 @@ TEST(AnswerWriter, AFailureAfterBatchesWentVoidsTheWholeAnswer) {
 }
 
 TEST(AnswerWriter, AnAnswerPastItsLimitFailsWhileItIsWritten) {
-    const AnswerSizes sizes{
-        .shared_from = 100, .piece_bytes = 300, .batch_bytes = 1000, .most_bytes = 2000};
+    const AnswerSizes sizes{.shared_from = 100, .piece_bytes = 300, .batch_bytes = 1000, .most_bytes = 2000};
     const nlohmann::json list = rows(60, 50);  // about 4,000 bytes of text
     for (const bool extension : {true, false}) {
         std::vector<AnswerBatch> batches;

@@ -28,7 +28,7 @@ struct Watched {
     Watched(std::string id, AnswerBudget& budget)
         : answer(std::move(id), k_limits, budget,
                  PendingAnswer::Peer{.hand_on = [this](AnswerBatch batch) { handed.push_back(batch.number); },
-                                    .drop = [this] { dropped = true; }},
+                                     .drop = [this] { dropped = true; }},
                  reply()) {}
 
     PendingAnswer::Reply reply() {

@@ -1,5 +1,3 @@
-#include "web-storage/probe.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <iterator>
 #include <map>
 #include <string>
+
+#include "web-storage/probe.h"
 
 namespace vitrova::app {
 namespace {

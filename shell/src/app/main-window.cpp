@@ -12,11 +12,11 @@
 #include "app/page-scripts.h"
 #include "app/semantic-version.h"
 #include "app/web-extension-folder.h"
+#include "core/private-files.h"
+#include "gtk/webkit-ptr.h"
 #include "web-storage/flush.h"
 #include "web-storage/marker.h"
 #include "web-storage/probe.h"
-#include "core/private-files.h"
-#include "gtk/webkit-ptr.h"
 #ifdef VITROVA_STARTUP_PROBE
 #include "app/startup-probe.h"
 #endif
