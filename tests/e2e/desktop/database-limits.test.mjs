@@ -127,8 +127,9 @@ test("a reload ends the statement the page before it left running, and the new p
   // Longer than the test: only the reload can end the statement in time.
   profile.env.VITROVA_TEST_STATEMENT_BUDGET_MS = "600000";
   const app = await startDriven(profile);
-  await app.restartPage(signedInStorage());
+  // Stored before the page loads its records: a record stored while it loads them may come after.
   await seedRecord(app);
+  await app.restartPage(signedInStorage());
   await waitForRecordCount(app, 15000);
 
   await app.execute(
