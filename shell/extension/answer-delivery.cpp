@@ -68,7 +68,7 @@ void reply(WebKitUserMessage* message, GVariant* parameters) {
 }  // namespace
 
 // What the page's take function knows: whose answers it gives out.
-struct AnswerDelivery::Taker {
+struct AnswerDelivery::TakeFunctionData {
     AnswerDelivery* delivery;
     std::uint64_t page_id;
 };
@@ -95,7 +95,7 @@ gboolean AnswerDelivery::on_message(WebKitWebPage* page, WebKitUserMessage* mess
         if (parameters != nullptr && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(s)"))) {
             const char* answer_id = nullptr;
             g_variant_get(parameters, "(&s)", &answer_id);
-            delivery->m_held.erase(HeldKey{webkit_web_page_get_id(page), answer_id});
+            delivery->m_held.erase(AnswerKey{webkit_web_page_get_id(page), answer_id});
         }
         reply(message, nullptr);
         return TRUE;
@@ -136,9 +136,9 @@ std::string AnswerDelivery::hold(std::uint64_t page_id, WebKitUserMessage* messa
     if (!pieces_fit(piece_ends, mapping.value().bytes().size())) {
         return "the answer's pieces do not fit its file";
     }
-    Held& held = m_held[HeldKey{page_id, answer_id}];
+    HeldAnswer& held = m_held[AnswerKey{page_id, answer_id}];
     if (held.complete || number != held.received) {
-        m_held.erase(HeldKey{page_id, answer_id});
+        m_held.erase(AnswerKey{page_id, answer_id});
         return "the answer's batches came out of order";
     }
     held.batches.push_back(Batch{.mapping = std::move(mapping).value(), .piece_ends = std::move(piece_ends)});
@@ -157,11 +157,14 @@ void AnswerDelivery::on_window_cleared(WebKitScriptWorld* world, WebKitWebPage* 
     delivery->drop_page(page_id);  // a new document: what the old one did not take is not for it
 
     const ContextPtr context = gtk::adopt(webkit_frame_get_js_context_for_script_world(frame, world));
-    auto taker = std::make_unique<Taker>(Taker{.delivery = delivery, .page_id = page_id});
+    auto taker =
+        std::make_unique<TakeFunctionData>(TakeFunctionData{.delivery = delivery, .page_id = page_id});
     const ValuePtr function = gtk::adopt(jsc_value_new_function(
         context.get(), "take", G_CALLBACK(&AnswerDelivery::take), taker.release(),
-        [](gpointer data) { std::unique_ptr<Taker>(static_cast<Taker*>(data)).reset(); }, JSC_TYPE_VALUE, 3,
-        G_TYPE_STRING, G_TYPE_STRING, JSC_TYPE_VALUE));
+        [](gpointer data) {
+            std::unique_ptr<TakeFunctionData>(static_cast<TakeFunctionData*>(data)).reset();
+        },
+        JSC_TYPE_VALUE, 3, G_TYPE_STRING, G_TYPE_STRING, JSC_TYPE_VALUE));
     const ValuePtr answers = gtk::adopt(jsc_value_new_object(context.get(), nullptr, nullptr));
     // Neither writable, nor configurable, nor enumerable: the page cannot put another in its place.
     jsc_value_object_define_property_data(answers.get(), "take", static_cast<JSCValuePropertyFlags>(0),
@@ -172,7 +175,7 @@ void AnswerDelivery::on_window_cleared(WebKitScriptWorld* world, WebKitWebPage* 
 }
 
 JSCValue* AnswerDelivery::take(const char* key, const char* answer_id, JSCValue* bytes, gpointer data) {
-    const auto* taker = static_cast<const Taker*>(data);
+    const auto* taker = static_cast<const TakeFunctionData*>(data);
     return taker->delivery->take_piece(jsc_context_get_current(), taker->page_id, key, answer_id, bytes);
 }
 
@@ -182,11 +185,11 @@ JSCValue* AnswerDelivery::take_piece(JSCContext* context, std::uint64_t page_id,
         jsc_context_throw(context, "taking an answer not allowed: the call key is wrong");
         return jsc_value_new_undefined(context);
     }
-    const auto found = m_held.find(HeldKey{page_id, answer_id != nullptr ? answer_id : ""});
+    const auto found = m_held.find(AnswerKey{page_id, answer_id != nullptr ? answer_id : ""});
     if (found == m_held.end() || found->second.batches.empty()) {
         return jsc_value_new_null(context);
     }
-    Held& held = found->second;
+    HeldAnswer& held = found->second;
     Batch& batch = held.batches.front();
     const std::uint64_t start = batch.next == 0 ? 0 : batch.piece_ends[batch.next - 1];
     const std::uint64_t end = batch.piece_ends[batch.next];
@@ -207,8 +210,8 @@ JSCValue* AnswerDelivery::take_piece(JSCContext* context, std::uint64_t page_id,
     return text;
 }
 
-void AnswerDelivery::next_piece(HeldMap::iterator found) {
-    Held& held = found->second;
+void AnswerDelivery::next_piece(HeldAnswers::iterator found) {
+    HeldAnswer& held = found->second;
     if (++held.batches.front().next == held.batches.front().piece_ends.size()) {
         held.batches.pop_front();  // all taken: the file goes
         if (held.batches.empty() && held.complete) {

@@ -39,13 +39,13 @@ private:
         std::size_t next{0};
     };
     // An answer's batches not yet taken, in order.
-    struct Held {
+    struct HeldAnswer {
         std::deque<Batch> batches;
         std::uint64_t received{0};
         bool complete{false};  // the last batch came
     };
-    struct Taker;
-    using HeldKey = std::pair<std::uint64_t, std::string>;  // page id, answer id
+    struct TakeFunctionData;
+    using AnswerKey = std::pair<std::uint64_t, std::string>;  // page id, answer id
 
     static void on_page_created(WebKitWebExtension* extension, WebKitWebPage* page, gpointer self);
     static gboolean on_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer self);
@@ -58,11 +58,11 @@ private:
     JSCValue* take_piece(JSCContext* context, std::uint64_t page_id, const char* key, const char* answer_id,
                          JSCValue* bytes);
     void drop_page(std::uint64_t page_id);
-    using HeldMap = std::map<HeldKey, Held>;
-    void next_piece(HeldMap::iterator found);  // past the piece just taken; its batch goes after its last
+    using HeldAnswers = std::map<AnswerKey, HeldAnswer>;
+    void next_piece(HeldAnswers::iterator found);  // past the piece just taken; its batch goes after its last
 
     std::string m_key;
-    HeldMap m_held;
+    HeldAnswers m_held;
     std::vector<gtk::SignalConnection> m_signals;
 };
 

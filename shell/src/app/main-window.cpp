@@ -132,11 +132,8 @@ bool shows_own_page(WebKitWebView* view) {
 }  // namespace
 
 core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& options) {
-    const WindowConfiguration& configuration = options.context.main_window;
     std::unique_ptr<MainWindow> self(new MainWindow());
-
     set_default_icon(options.context.default_icon);
-
     const std::string storage_folder = web_view_data_folder().string();
     const core::Result<void> storage = probe_web_storage(storage_folder);
     if (!storage) {
@@ -144,82 +141,111 @@ core::Result<std::unique_ptr<MainWindow>> MainWindow::create(const Options& opti
                      storage.error().message.c_str());
     }
     self->m_storage_on_disk = storage.ok();
-    self->m_web_context = create_web_context(options.automation, storage.ok());
-    if (!self->m_web_context) {
+    if (core::Result<void> made = self->make_web_context(options); !made) {
+        return std::move(made).error();
+    }
+    const gtk::ObjectPtr<WebKitUserContentManager> content =
+        self->page_content(options, storage ? std::nullopt : std::optional<std::string>(storage_folder));
+    if (core::Result<void> made = self->make_web_view(options, content.get()); !made) {
+        return std::move(made).error();
+    }
+    if (core::Result<void> made = self->make_window(options.context.main_window); !made) {
+        return std::move(made).error();
+    }
+    self->connect_signals(options.automation);
+    self->show_start_page(options.context.main_window);
+    return self;
+}
+
+core::Result<void> MainWindow::make_web_context(const Options& options) {
+    m_web_context = create_web_context(options.automation, m_storage_on_disk);
+    if (!m_web_context) {
         return core::make_error(core::ErrorCode::window, "the web context cannot be created");
     }
-    options.scheme_handler.register_on(self->m_web_context.get());
-    self->m_signals.push_back(refuse_downloads(self->m_web_context.get()));
-    use_web_extension(self->m_web_context.get(), options.call_key);
+    options.scheme_handler.register_on(m_web_context.get());
+    m_signals.push_back(refuse_downloads(m_web_context.get()));
+    use_web_extension(m_web_context.get(), options.call_key);
+    return {};
+}
 
-    const gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
+gtk::ObjectPtr<WebKitUserContentManager> MainWindow::page_content(
+    const Options& options, const std::optional<std::string>& unreadable_storage) {
+    gtk::ObjectPtr<WebKitUserContentManager> content = gtk::adopt(webkit_user_content_manager_new());
     add_page_script(content.get(), call_layer_script(options.call_key));
     add_page_script(content.get(), dialog_start_script());
     if (const std::string_view mark = painting_mark_script(options.painting); !mark.empty()) {
         add_page_script(content.get(), mark);
     }
-    if (!storage) {
-        add_page_script(content.get(), web_storage_unreadable_script(storage_folder));
+    if (unreadable_storage) {
+        add_page_script(content.get(), web_storage_unreadable_script(*unreadable_storage));
     }
 #ifdef VITROVA_STARTUP_PROBE
-    self->m_signals.push_back(add_startup_probe(content.get()));
+    m_signals.push_back(add_startup_probe(content.get()));
 #endif
+    return content;
+}
 
-    self->m_web_view = gtk::retain(WEBKIT_WEB_VIEW(g_object_new(
-        WEBKIT_TYPE_WEB_VIEW, "web-context", self->m_web_context.get(), "user-content-manager", content.get(),
-        "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr)));
-    if (!self->m_web_view) {
+core::Result<void> MainWindow::make_web_view(const Options& options, WebKitUserContentManager* content) {
+    m_web_view = gtk::retain(WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_web_context.get(), "user-content-manager",
+                     content, "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr)));
+    if (!m_web_view) {
         return core::make_error(core::ErrorCode::window, "the web view cannot be created");
     }
-    configure_settings(self->m_web_view.get(), options.context.web_view);
-    options.scheme_handler.set_main_view(self->m_web_view.get());
-    options.message_route.attach(self->m_web_view.get());
+    configure_settings(m_web_view.get(), options.context.web_view);
+    options.scheme_handler.set_main_view(m_web_view.get());
+    options.message_route.attach(m_web_view.get());
+    return {};
+}
 
-    self->m_window = gtk::TopLevelPtr(GTK_WIDGET(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
-    if (!self->m_window) {
+core::Result<void> MainWindow::make_window(const WindowConfiguration& configuration) {
+    m_window = gtk::TopLevelPtr(GTK_WIDGET(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
+    if (!m_window) {
         return core::make_error(core::ErrorCode::window, "the window cannot be created");
     }
-    GtkWindow* window = self->window();
+    GtkWindow* shown = window();
     const std::string title(configuration.title);
-    gtk_window_set_title(window, title.c_str());
-    gtk_window_set_default_size(window, configuration.size.width, configuration.size.height);
+    gtk_window_set_title(shown, title.c_str());
+    gtk_window_set_default_size(shown, configuration.size.width, configuration.size.height);
     GdkGeometry minimum{};
     minimum.min_width = configuration.minimum_size.width;
     minimum.min_height = configuration.minimum_size.height;
-    gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
-    gtk_window_set_position(window, configuration.centred ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
-    gtk_window_set_resizable(window, configuration.resizable ? TRUE : FALSE);
-    gtk_window_set_decorated(window, configuration.decorated ? TRUE : FALSE);
-    gtk_window_set_accept_focus(window, configuration.focused_at_start ? TRUE : FALSE);
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(self->m_web_view.get()));
+    gtk_window_set_geometry_hints(shown, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+    gtk_window_set_position(shown, configuration.centred ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
+    gtk_window_set_resizable(shown, configuration.resizable ? TRUE : FALSE);
+    gtk_window_set_decorated(shown, configuration.decorated ? TRUE : FALSE);
+    gtk_window_set_accept_focus(shown, configuration.focused_at_start ? TRUE : FALSE);
+    gtk_container_add(GTK_CONTAINER(shown), GTK_WIDGET(m_web_view.get()));
+    return {};
+}
 
-    MainWindow* raw = self.get();
-    self->m_signals.emplace_back(self->m_web_view.get(), "decide-policy",
-                                 G_CALLBACK(&MainWindow::on_decide_policy), raw);
-    self->m_signals.emplace_back(window, "destroy",
-                                 G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
-    self->m_signals.emplace_back(window, "delete-event", G_CALLBACK(&MainWindow::on_delete), raw);
+void MainWindow::connect_signals(bool automation) {
+    m_signals.emplace_back(m_web_view.get(), "decide-policy", G_CALLBACK(&MainWindow::on_decide_policy),
+                           this);
+    m_signals.emplace_back(window(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
+                           nullptr);
+    m_signals.emplace_back(window(), "delete-event", G_CALLBACK(&MainWindow::on_delete), this);
     // The web view asks to be closed when a WebDriver session closes its window: that closes the window.
-    self->m_signals.emplace_back(self->m_web_view.get(), "close",
-                                 G_CALLBACK(+[](WebKitWebView*, gpointer self) {
-                                     static_cast<MainWindow*>(self)->close_after_storage_written();
-                                 }),
-                                 raw);
-    if (options.automation) {
-        self->m_signals.emplace_back(self->m_web_context.get(), "automation-started",
-                                     G_CALLBACK(&MainWindow::on_automation_started), raw);
+    m_signals.emplace_back(m_web_view.get(), "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                               static_cast<MainWindow*>(self)->close_after_storage_written();
+                           }),
+                           this);
+    if (automation) {
+        m_signals.emplace_back(m_web_context.get(), "automation-started",
+                               G_CALLBACK(&MainWindow::on_automation_started), this);
     }
+}
 
+void MainWindow::show_start_page(const WindowConfiguration& configuration) {
     const std::string start = std::string(k_origin) + "/" + std::string(configuration.start_page);
-    self->m_top_frame_guard = std::make_unique<TopFrameGuard>(self->m_web_view.get(), start);
-    webkit_web_view_load_uri(self->m_web_view.get(), start.c_str());
+    m_top_frame_guard = std::make_unique<TopFrameGuard>(m_web_view.get(), start);
+    webkit_web_view_load_uri(m_web_view.get(), start.c_str());
     if (configuration.visible_at_start) {
-        gtk_widget_show_all(GTK_WIDGET(window));
+        gtk_widget_show_all(GTK_WIDGET(window()));
     }
     if (configuration.focused_at_start) {
-        gtk_widget_grab_focus(GTK_WIDGET(self->m_web_view.get()));
+        gtk_widget_grab_focus(GTK_WIDGET(m_web_view.get()));
     }
-    return self;
 }
 
 MainWindow::~MainWindow() {

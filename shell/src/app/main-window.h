@@ -8,6 +8,8 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +56,17 @@ public:
 
 private:
     MainWindow() = default;
+
+    // The steps of create(), in order.
+    [[nodiscard]] core::Result<void> make_web_context(const Options& options);
+    // The page's scripts at document start; with the folder of web storage that cannot be read, the
+    // notice of it too.
+    [[nodiscard]] gtk::ObjectPtr<WebKitUserContentManager> page_content(
+        const Options& options, const std::optional<std::string>& unreadable_storage);
+    [[nodiscard]] core::Result<void> make_web_view(const Options& options, WebKitUserContentManager* content);
+    [[nodiscard]] core::Result<void> make_window(const WindowConfiguration& configuration);
+    void connect_signals(bool automation);
+    void show_start_page(const WindowConfiguration& configuration);
 
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);

@@ -1,15 +1,15 @@
 #pragma once
 
 // The route of command calls from the page's call layer: a script message handler with reply
-// (ipc/call-protocol.h gives its texts). A reply reaches the page as one string, where WebKitGTK
-// reads a custom-scheme answer in 8 KB pieces.
+// (ipc/call-protocol.h gives its texts). It registers the handler, hands each call to the router and
+// keeps one ipc::PendingAnswer per call until the page has had all of it.
 //
 // The handler is reachable from every frame's main world: only the call key, which the top page's
 // call layer alone holds, makes a message a call.
 //
 // Where the web process runs the application's extension (extension/), the page says so with each
-// call, and an answer of more than one piece goes to the extension as sealed memory files (one
-// ipc::PendingAnswer each): a reply string costs more per byte the longer it is, while the extension
+// call, and an answer of more than one piece goes to the extension as sealed memory files: a reply
+// string costs more per byte the longer it is, while the extension
 // makes each piece's string straight from the file's bytes. Batches go as soon as the shell has
 // written them, but only a few past what the page has taken, so that the page parses the first rows
 // while the later ones are still read and an answer nobody takes does not pile up.

@@ -70,7 +70,7 @@ std::string join_elements(std::vector<ElementText> elements) {
     for (const ElementText& element : elements) {
         total += element.json.size();
         for (const ElementText::LongText& text : element.long_texts) {
-            // Printable ASCII: always a JSON string, "null" no longer in its place.
+            // Printable ASCII, always a JSON string, in the place of its "null".
             total += json_string_bytes(text.text).value_or(0) - 4;
         }
     }

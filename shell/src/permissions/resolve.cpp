@@ -85,8 +85,8 @@ private:
     std::vector<std::string> m_open_sets;
 };
 
-void add_entry(CommandMap& map, std::string name, const CommandEntry& entry) {
-    std::vector<CommandEntry>& entries = map[std::move(name)];
+void add_entry(CommandMap& map, std::string name, const AccessRule& entry) {
+    std::vector<AccessRule>& entries = map[std::move(name)];
     // Two permissions of one grant naming the same command give it one entry, not two.
     if (std::find(entries.begin(), entries.end(), entry) == entries.end()) {
         entries.push_back(entry);
@@ -110,7 +110,7 @@ core::Result<ResolvedGrant> resolve_capability(const Capability& capability, con
 
     ResolvedGrant grant;
     for (const Reached& reached : expansion.reached()) {
-        CommandEntry entry{
+        AccessRule entry{
             .local_origin = capability.local_origin,
             .windows = capability.windows,
             .webviews = capability.webviews,

@@ -4,7 +4,7 @@
 
 #include "core/result.h"
 #include "permissions/capability.h"
-#include "permissions/command-entry.h"
+#include "permissions/access-rule.h"
 #include "permissions/vocabulary.h"
 
 namespace vitrova::permissions {

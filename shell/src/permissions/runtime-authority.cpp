@@ -18,7 +18,7 @@ bool any_glob_matches(const std::vector<std::string>& patterns, std::string_view
                        [label](const std::string& pattern) { return glob_match(pattern, label); });
 }
 
-bool entry_matches(const CommandEntry& entry, const CallContext& call) {
+bool entry_matches(const AccessRule& entry, const CallContext& call) {
     // An entry for remote pages would need the page's address, which no call carries; the application
     // has none, so only a local entry can match, and only a local page.
     if (!entry.local_origin || !call.local_origin) {
@@ -32,7 +32,7 @@ bool any_entry_matches(const CommandMap& map, std::string_view full_command, con
     const auto found = map.find(full_command);
     return found != map.end() &&
            std::any_of(found->second.begin(), found->second.end(),
-                       [&call](const CommandEntry& entry) { return entry_matches(entry, call); });
+                       [&call](const AccessRule& entry) { return entry_matches(entry, call); });
 }
 
 core::Error refusal(std::string_view full_command, std::string_view why) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/result.h"
-#include "permissions/command-entry.h"
+#include "permissions/access-rule.h"
 
 namespace vitrova::permissions {
 

@@ -15,8 +15,8 @@ namespace {
 
 using nlohmann::json;
 
-// A row as the page read it before rows were written straight into text: a JSON object built of
-// SQLite's values and then dumped.
+// The reference for a row: a JSON object built of SQLite's values and then dumped, which the row
+// texts must match byte for byte.
 json reference_row(sqlite3_stmt* statement) {
     json row = json::object();
     for (int column = 0; column < sqlite3_column_count(statement); ++column) {

@@ -134,7 +134,7 @@ TEST(MainGrantResolution, GivesExactlyTheHundredCommandsBridgeByBridge) {
 
 TEST(MainGrantResolution, EveryCommandHasOneEntryForWindowMainOnLocalPages) {
     const RuntimeAuthority authority = build_runtime_authority();
-    const CommandEntry expected{
+    const AccessRule expected{
         .local_origin = true, .windows = {"main"}, .webviews = {}, .scope = std::nullopt};
     for (const auto& [name, entries] : authority.allowed()) {
         ASSERT_EQ(entries.size(), 1U) << name;

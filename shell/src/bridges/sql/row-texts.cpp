@@ -36,7 +36,7 @@ std::string number_text(sqlite3_stmt* statement, int column, int type) {
                                        static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
         return {digits.data(), end.ptr};
     }
-    // As the page has always read them (nlohmann::json's shortest round-trip form).
+    // In nlohmann::json's shortest round-trip form, as the numbers of every other answer.
     return nlohmann::json(sqlite3_column_double(statement, column)).dump();
 }
 
