@@ -169,7 +169,7 @@ void MessageRoute::start_call(const ipc::CallMessage& message, std::unique_ptr<P
             },
         .body = std::vector<std::byte>(arguments, arguments + message.arguments.size()),
         .headers = {},
-        .reply = answer_reply(answer_id, std::move(writer)),
+        .reply = answer_reply(answer_id, writer),
     });
 }
 
@@ -215,7 +215,7 @@ ipc::AnswerWriter::BatchSink MessageRoute::batch_sink(const std::string& answer_
 }
 
 ipc::Reply MessageRoute::answer_reply(const std::string& answer_id,
-                                      std::shared_ptr<ipc::AnswerWriter> writer) {
+                                      const std::shared_ptr<ipc::AnswerWriter>& writer) {
     const std::weak_ptr<MessageRoute*> route = m_self;
     return ipc::Reply(
         [route, writer, answer_id](ipc::Answer result) {

@@ -88,7 +88,7 @@ private:
                                                        std::unique_ptr<PageReply> waiting);
     ipc::AnswerWriter::BatchSink batch_sink(const std::string& answer_id,
                                             std::shared_ptr<const std::atomic<bool>> wanted);
-    ipc::Reply answer_reply(const std::string& answer_id, std::shared_ptr<ipc::AnswerWriter> writer);
+    ipc::Reply answer_reply(const std::string& answer_id, const std::shared_ptr<ipc::AnswerWriter>& writer);
 
     // Each step of an answer, on the main thread; the answer goes once the page is done with it.
     template <typename Step>

@@ -417,22 +417,34 @@ TEST_F(SqlBridgeTest, AnEndlessStatementStopsAtItsBudgetAndTheDatabaseWorksAtOnc
     EXPECT_EQ(ok(select("SELECT x FROM t")), json::parse(R"([{"x":"kept"}])"));
 }
 
-TEST_F(SqlBridgeTest, ALongButFiniteStatementUnderTheBudgetCompletes) {
-    ok(load(k_db));
-    // 10^6 rows: some tens of milliseconds, hundreds of progress checks, none past the deadline.
-    EXPECT_EQ(ok(select(cross_join(6))), json::parse(R"([{"n":1000000}])"));
+// With a budget no slow build reaches, so that only the statement's own end, or the interrupt, ends it.
+class SqlBridgeLongBudgetTest : public SqlBridgeTest {
+protected:
+    Answer select_long(const std::string& query) {
+        return await([&](auto done) { m_long.select(k_db, query, json::array(), std::move(done)); });
+    }
+
+    SqlBridge m_long{config_dir(), std::chrono::minutes(10)};
+};
+
+TEST_F(SqlBridgeLongBudgetTest, ALongButFiniteStatementUnderTheBudgetCompletes) {
+    ASSERT_TRUE(await([&](auto done) { m_long.load(k_db, std::move(done)); }).ok());
+    // 10^6 rows: hundreds of progress checks, none past the deadline.
+    EXPECT_EQ(ok(select_long(cross_join(6))), json::parse(R"([{"n":1000000}])"));
 }
 
-TEST_F(SqlBridgeTest, InterruptedStatementAnswersSqlitesOwnText) {
-    ok(load(k_db));
+TEST_F(SqlBridgeLongBudgetTest, InterruptedStatementAnswersSqlitesOwnText) {
+    ASSERT_TRUE(await([&](auto done) { m_long.load(k_db, std::move(done)); }).ok());
     auto promise = std::make_shared<std::promise<Answer>>();
     auto running = promise->get_future();
-    m_bridge.select(k_db, cross_join(), json::array(),
-                    [promise](Answer answer) { promise->set_value(std::move(answer)); });
-    std::this_thread::sleep_for(k_budget / 4);
-    m_bridge.interrupt_running();
+    m_long.select(k_db, cross_join(), json::array(),
+                  [promise](Answer answer) { promise->set_value(std::move(answer)); });
+    // Again until it answers: an interrupt before the statement has begun has nothing to end.
+    do {
+        m_long.interrupt_running();
+    } while (running.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
     EXPECT_EQ(failure(running.get()), "interrupted");
-    EXPECT_EQ(ok(select("SELECT 1 AS one")), json::parse(R"([{"one":1}])"));
+    EXPECT_EQ(ok(select_long("SELECT 1 AS one")), json::parse(R"([{"one":1}])"));
 }
 
 TEST(SqlBridgeNewPage, ANewPageEndsWhatTheLastLeftRunningAndGetsAFreshConnection) {
