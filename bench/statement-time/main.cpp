@@ -15,6 +15,7 @@
 #include "../record-load/record-fixture.h"
 #include "../record-load/scratch-folder.h"
 #include "bridges/sql/sql-bridge.h"
+#include "ipc/element-text.h"
 
 namespace {
 
@@ -47,13 +48,11 @@ public:
     double execute(const std::string& query, const json& values = json::array()) {
         return run([&](SqlBridge::Done done) { m_bridge.execute(k_db, query, values, std::move(done)); });
     }
-    // Each row goes to `rows` as it is read, as a large answer's rows go to the page.
-    double select(const std::string& query, std::vector<json>& rows) {
+    // Each row's text goes to `rows` as it is read, as a large answer's rows go to the page.
+    double select(const std::string& query, std::vector<vitrova::ipc::ElementText>& rows) {
         return run([&](SqlBridge::Done done) {
-            m_bridge.select(k_db, query, json::array(), std::move(done), [&rows](json row) {
-                (void)row.dump();  // the answer's encoding, roughly
-                rows.push_back(std::move(row));
-            });
+            m_bridge.select(k_db, query, json::array(), std::move(done),
+                            [&rows](vitrova::ipc::ElementText row) { rows.push_back(std::move(row)); });
         });
     }
 
@@ -97,11 +96,12 @@ json values_of(const json& row, const std::string& columns) {
 
 int measure(SqlBridge& bridge, std::size_t records) {
     Timed timed(bridge);
-    std::vector<json> rows;
-    const double read = timed.select(vitrova::bench::select_records_statement(), rows);
-    if (read < 0 || rows.size() != records) {
+    std::vector<vitrova::ipc::ElementText> texts;
+    const double read = timed.select(vitrova::bench::select_records_statement(), texts);
+    if (read < 0 || texts.size() != records) {
         return 1;
     }
+    const json rows = json::parse(vitrova::ipc::join_elements(std::move(texts)));
     // A save of the whole list, as the store writes it.
     const std::string insert = insert_statement();
     const std::string columns = column_list();
