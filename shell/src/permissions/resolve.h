@@ -3,8 +3,8 @@
 // Turns a grant's permission identifiers into the commands it allows and denies.
 
 #include "core/result.h"
-#include "permissions/capability.h"
 #include "permissions/access-rule.h"
+#include "permissions/capability.h"
 #include "permissions/vocabulary.h"
 
 namespace vitrova::permissions {
