@@ -118,7 +118,7 @@ bool response_allowed(WebKitResponsePolicyDecision* decision) {
         headers != nullptr ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
     if (response_is_download(webkit_response_policy_decision_is_mime_type_supported(decision) != FALSE,
                              disposition != nullptr ? disposition : "")) {
-        std::fprintf(stderr, "vitrova: a download was refused: %.200s\n", uri != nullptr ? uri : "");
+        report_refused_download(uri);
         return false;
     }
     return true;

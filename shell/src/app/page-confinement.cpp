@@ -16,11 +16,15 @@ const char* uri_or_nothing(const char* uri) {
 void on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download, gpointer /*data*/) {
     WebKitURIRequest* request = webkit_download_get_request(download);
     const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
-    std::fprintf(stderr, "vitrova: a download was refused: %.200s\n", uri_or_nothing(uri));
+    report_refused_download(uri);
     webkit_download_cancel(download);
 }
 
 }  // namespace
+
+void report_refused_download(const char* uri) {
+    std::fprintf(stderr, "vitrova: a download was refused: %.200s\n", uri_or_nothing(uri));
+}
 
 gtk::SignalConnection refuse_downloads(WebKitWebContext* context) {
     return {context, "download-started", G_CALLBACK(&on_download_started), nullptr};

@@ -18,6 +18,8 @@ namespace vitrova::app {
 // cannot show, the context menu's "Download"), with a line on standard error. The application
 // saves through its save dialog and file bridge, never through a download.
 [[nodiscard]] gtk::SignalConnection refuse_downloads(WebKitWebContext* context);
+// The line on standard error for a refused download (`uri` may be null).
+void report_refused_download(const char* uri);
 
 // WebKit's navigation check does not say which frame navigates, so addresses only a frame needs
 // (the PDF viewer, the page's data: and blob: documents) pass it for the top frame as well. This

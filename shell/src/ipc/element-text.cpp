@@ -12,8 +12,7 @@ void dump_into(std::string& text, const nlohmann::json& value) {
 }
 
 bool is_long_text(const nlohmann::json& value, std::size_t apart_bytes) {
-    return value.is_string() && value.get_ref<const std::string&>().size() >= apart_bytes &&
-           is_printable_ascii(value.get_ref<const std::string&>());
+    return value.is_string() && travels_apart(value.get_ref<const std::string&>(), apart_bytes);
 }
 
 // Written member by member, in the order dump() writes them.
@@ -42,6 +41,10 @@ void write_object(ElementText& element, const nlohmann::json& object, std::size_
 }
 
 }  // namespace
+
+bool travels_apart(std::string_view text, std::size_t apart_bytes) noexcept {
+    return text.size() >= apart_bytes && is_printable_ascii(text);
+}
 
 std::size_t ElementText::bytes() const noexcept {
     std::size_t total = json.size();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/result.h"
@@ -15,6 +16,10 @@
 namespace vitrova::ipc {
 
 inline constexpr std::size_t k_apart_text_bytes = std::size_t{64} * 1024;
+
+// Whether a member's text travels apart: `apart_bytes` or more, all of it printable ASCII.
+[[nodiscard]] bool travels_apart(std::string_view text,
+                                 std::size_t apart_bytes = k_apart_text_bytes) noexcept;
 
 struct ElementText {
     struct LongText {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/ascii.h"
 #include "core/utf8.h"
 
 namespace vitrova::ipc {
@@ -63,7 +64,6 @@ std::optional<std::size_t> json_string_bytes(std::string_view text) noexcept {
 }
 
 void append_json_string(std::string& out, std::string_view text) {
-    static constexpr std::string_view k_hex = "0123456789abcdef";
     out.push_back('"');
     std::size_t plain_from = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -78,8 +78,8 @@ void append_json_string(std::string& out, std::string_view text) {
             out.push_back(short_escape(static_cast<char>(c)));
         } else {
             out.append("\\u00");
-            out.push_back(k_hex[c >> 4U]);
-            out.push_back(k_hex[c & 0xFU]);
+            out.push_back(core::k_lower_hex_digits[c >> 4U]);
+            out.push_back(core::k_lower_hex_digits[c & 0xFU]);
         }
     }
     out.append(text.substr(plain_from));

@@ -88,7 +88,7 @@ core::Result<void> RowTexts::measure(sqlite3_stmt* statement, std::vector<Value>
             if (!written) {
                 return not_utf8(column.name);
             }
-            value.long_text = size >= ipc::k_apart_text_bytes && ipc::is_printable_ascii(value.text);
+            value.long_text = ipc::travels_apart(value.text);
             bytes += (value.long_text ? 4 + size : *written) - (size + 2);
         } else if (value.type == SQLITE_BLOB) {
             // Measured before SQLite is asked for the bytes, which a zeroblob would make.
